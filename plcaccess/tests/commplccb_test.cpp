@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <iterator>
 #include <memory>
+#include <random>
 
 #include "plcaccess/halvard.h"
 #include "plcaccess/tests/halvard_fixture.h"
@@ -982,6 +984,14 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
 
 namespace {
 
+// Whether a rule of plcsim's fault list is anything but a block's script
+// not yet spent. The blocks are read on every sweep, so their scripts are
+// played out; a status read's script may never be, as the poller reads the
+// status only after doubt.
+bool BlockScriptSpent(const QString& rule) {
+  return !rule.contains(QLatin1String("cmd=51")) || rule.endsWith(QLatin1String(" spent"));
+}
+
 // The sweeps of a station in the order heard: a sweep starts with each read
 // of the first watched block that follows another request.
 QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock) {
@@ -995,78 +1005,131 @@ QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock
 
 }  // namespace
 
-// Late replies with damaged ones among them, the settling status reads'
-// replies damaged too: while the PLC misbehaves, no value of another request
-// is advised. Once it answers well again (every script spent), the poller
-// is back to one read per block within two sweeps of the station, reads
-// nothing else, and the values the PLC holds now are advised and given.
-TEST_F(CommPlcCBTest, ThePollerIsBackToOneReadPerBlockOnceThePlcAnswersWell) {
-  struct Case {
-    const char* name;
-    QStringList faults;
-  } cases[] = {
-      {"damaged status reads among late replies",
-       {"script cmd=03 replies=badsum,late:1+badsum,badcmd", "script cmd=51 addr=7168 replies=late:1,late:2,badsum,late:1",
-        "script cmd=51 addr=7192 replies=late:2,badsum+late:1,late:1"}},
-      {"every reply one late, the status reads' damaged",
-       {"script cmd=03 replies=badsum+late:1,badstation+late:1,badsum+late:1",
-        "script cmd=51 replies=late:1,late:1,late:1,late:1,late:1,late:1,late:1,late:1"}},
-      {"damaged replies of the blocks, late status reads",
-       {"script cmd=03 replies=late:1,late:2,late:1", "script cmd=51 addr=7168 replies=badsum,late:1,badcmd,late:2",
-        "script cmd=51 addr=7192 replies=late:1,badsum,late:1+badsum"}},
-  };
-  const QString first = QStringLiteral("51:7168");
-  const QString second = QStringLiteral("51:7192");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto clock = QuietClock(50);
-    ASSERT_TRUE(sim.ClearFaults());
-    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
-    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
-    const int32_t h = plc().Connect(2, 1);
-    ASSERT_NE(h, 0);
-    Receiver receiver;
-    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
-    ASSERT_TRUE(sim.ResetLog());
-    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
-    ASSERT_TRUE(plc().AddItem(h, 7168, 7168, 2));
-    ASSERT_TRUE(plc().AddItem(h, 7192, 7192, 2));
+// The poller against a PLC that misbehaves request by request, as a PLC on
+// a poor line does: replies late by one or two requests (and within 3 s of
+// their request on the test clock, also while the poller sends nothing),
+// lost, damaged in checksum, command or station echo, behind line noise, or
+// slow; the settling status reads as much as the blocks. Whatever comes, no
+// word is ever advised or given with another block's bytes. Once the
+// blocks' scripts are spent the PLC answers well: the poller is back to one
+// read per block within two sweeps, and every block's values flow again.
+class PollerUnderFaults : public CommPlcCBTest {
+ protected:
+  void ExpectOwnValuesAndRecovery(const QStringList& faults);
+};
 
-    // The misbehaving PLC: until every script is spent.
-    const auto spent = [&] {
-      const QStringList rules = sim.Value(QStringLiteral("faults")).split(QStringLiteral(" | "));
-      return std::all_of(rules.begin(), rules.end(), [](const QString& r) { return r.endsWith(QLatin1String(" spent")); });
-    };
-    ASSERT_TRUE(WaitFor(spent, 60000))
-        << sim.Sequence().join(' ').toStdString();
-    for (const AdviseCall& a : receiver.calls) {
-      if (a.hItem != 0) EXPECT_EQ(a.lngVal, a.hItem == 7168 ? 0x1111 : 0x2222) << a.hItem;
+void PollerUnderFaults::ExpectOwnValuesAndRecovery(const QStringList& faults) {
+  SCOPED_TRACE(faults.join(QStringLiteral(" ; ")).toStdString());
+  const auto clock = QuietClock(50);
+  MovingBlocks blocks;
+  blocks.MoveOn(sim);
+  Receiver receiver;
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  for (int32_t a : MovingBlocks::Words()) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
+  ASSERT_TRUE(WaitForPolls(MovingBlocks::kBlocks));
+  for (const QString& f : faults) ASSERT_TRUE(sim.Fault(f));
+  ASSERT_TRUE(sim.ResetLog());
+
+  // The values move on whenever the PLC has heard another read.
+  int heard = -1;
+  const auto moveOn = [&] {
+    const int now = sim.Count(QStringLiteral("51"));
+    if (now != heard) {
+      heard = now;
+      blocks.MoveOn(sim);
     }
-
-    // The PLC answers well from here on, holding new values.
-    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x33\x33", 2)));
-    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x44\x44", 2)));
-    ASSERT_TRUE(sim.ResetLog());
-    receiver.calls.clear();
-    const auto advisedNew = [&](int32_t key, int32_t value) {
-      return std::any_of(receiver.calls.begin(), receiver.calls.end(),
-                         [&](const AdviseCall& a) { return a.hItem == key && a.lngVal == value; });
-    };
-    ASSERT_TRUE(WaitFor([&] {
-      return advisedNew(7168, 0x3333) && advisedNew(7192, 0x4444) && Sweeps(sim.Sequence(), first).size() >= 6;
-    })) << sim.Sequence().join(' ').toStdString();
-    const QList<QStringList> sweeps = Sweeps(sim.Sequence(), first);
-    // The last sweep may still be under way.
-    for (int i = 2; i + 1 < sweeps.size(); ++i)
-      EXPECT_EQ(sweeps[i], QStringList({first, second})) << i << ": " << sim.Sequence().join(' ').toStdString();
+  };
+  const auto expectOwnValues = [&](const char* when) {
     for (const AdviseCall& a : receiver.calls) {
-      if (a.hItem != 0) EXPECT_EQ(a.lngVal, a.hItem == 7168 ? 0x3333 : 0x4444) << a.hItem;
+      if (a.hItem != 0) {
+        EXPECT_TRUE(MovingBlocks::Own(a.lngAddr, a.lngVal)) << when << " " << a.lngAddr << ": " << std::hex << a.lngVal;
+      }
     }
     int32_t value = 0;
-    EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
-    EXPECT_EQ(value, 0x3333);
-    EXPECT_TRUE(plc().GetItem(h, 7192, 2, value));
-    EXPECT_EQ(value, 0x4444);
-    EXPECT_TRUE(plc().Disconnect(h));
-  }
+    for (int32_t a : MovingBlocks::Words()) {
+      if (plc().GetItem(h, a, 2, value, false, false)) {
+        EXPECT_TRUE(MovingBlocks::Own(a, value)) << when << " " << a << ": " << std::hex << value;
+      }
+    }
+  };
+  const auto spent = [&] {
+    moveOn();
+    const QStringList rules = sim.Value(QStringLiteral("faults")).split(QStringLiteral(" | "));
+    return std::all_of(rules.begin(), rules.end(), BlockScriptSpent);
+  };
+  ASSERT_TRUE(WaitFor(spent, 60000)) << sim.Sequence().join(' ').toStdString();
+  expectOwnValues("while the PLC misbehaved:");
+
+  // The PLC answers well from here on (what is left of a status read's
+  // script goes, a reply still held is lost).
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(sim.ResetLog());
+  receiver.calls.clear();
+  const QString first = QStringLiteral("51:%1").arg(MovingBlocks::kFirst);
+  QStringList sweep;
+  for (int b = 0; b < MovingBlocks::kBlocks; ++b)
+    sweep << QStringLiteral("51:%1").arg(MovingBlocks::kFirst + b * MovingBlocks::kBytes);
+  const auto recovered = [&] {
+    moveOn();
+    int perBlock[MovingBlocks::kBlocks] = {};
+    for (const AdviseCall& a : receiver.calls)
+      if (a.hItem == a.lngAddr) ++perBlock[MovingBlocks::BlockOf(a.lngAddr)];
+    return std::all_of(std::begin(perBlock), std::end(perBlock), [](int n) { return n >= 4; }) &&
+           Sweeps(sim.Sequence(), first).size() >= 6;
+  };
+  ASSERT_TRUE(WaitFor(recovered, 60000)) << sim.Sequence().join(' ').toStdString();
+  const QStringList heardAfter = sim.Sequence();
+  const QList<QStringList> sweeps = Sweeps(heardAfter, first);
+  // The last sweep may still be under way.
+  for (int i = 2; i + 1 < sweeps.size(); ++i)
+    EXPECT_EQ(sweeps[i], sweep) << i << ": " << heardAfter.join(' ').toStdString();
+  expectOwnValues("once it answered well:");
+  EXPECT_TRUE(plc().Disconnect(h));
 }
+
+// Damaged status-read replies among late replies: the status read's own
+// answer came late and damaged, so the entries owed before it stayed; every
+// later status read's answer could have been the earlier one's, and each
+// block's replies could have been another block's, for good.
+TEST_F(PollerUnderFaults, DamagedStatusReadsAmongLateRepliesLeaveThePollerBehindNoLonger) {
+  ExpectOwnValuesAndRecovery({"script cmd=03 replies=late:2:48,badcmd",
+                              "script cmd=51 addr=7168 replies=badstation+late:1:45,badstation,badstation+late:1:22,noreply",
+                              "script cmd=51 addr=7192 replies=noise:3,late:1:9,badstation",
+                              "script cmd=51 addr=7216 replies=ok,noise:3,noise:3"});
+}
+
+// The same against scripts drawn at random, one set per seed.
+class PollerUnderRandomFaults : public PollerUnderFaults, public ::testing::WithParamInterface<int> {
+ protected:
+  // One script of a few steps, each a single effect or two joined.
+  static QString Script(std::mt19937& random) {
+    static const char* const kSteps[] = {"ok",        "late:1",     "late:2",        "badsum",        "badcmd",
+                                         "badstation", "noise:3",    "noreply",       "badsum+late:1", "noise:5+late:1",
+                                         "delay:300",  "badcmd+late:2", "badstation+late:1"};
+    QStringList steps;
+    const int n = std::uniform_int_distribution<int>(2, 7)(random);
+    for (int i = 0; i < n; ++i) {
+      QString step = QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
+      // A late reply comes within 3 s of its request on the test clock
+      // (60 steps of 50 ms).
+      if (step.contains(QLatin1String("late:")))
+        step += QStringLiteral(":%1").arg(std::uniform_int_distribution<int>(5, 60)(random));
+      steps << step;
+    }
+    return steps.join(u',');
+  }
+};
+
+TEST_P(PollerUnderRandomFaults, NoWordShowsAnotherBlocksBytesAndPollingRecovers) {
+  std::mt19937 random(static_cast<uint32_t>(GetParam()));
+  QStringList faults{QStringLiteral("script cmd=03 replies=") + Script(random)};
+  for (int b = 0; b < MovingBlocks::kBlocks; ++b)
+    faults << QStringLiteral("script cmd=51 addr=%1 replies=%2")
+                  .arg(MovingBlocks::kFirst + b * MovingBlocks::kBytes)
+                  .arg(Script(random));
+  ExpectOwnValuesAndRecovery(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PollerUnderRandomFaults, ::testing::Range(1, 33));
