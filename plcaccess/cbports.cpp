@@ -144,6 +144,7 @@ void CbPorts::ClosePort(int p) {
   udtPorts_[p].udtOwed.clear();
   udtPorts_[p].strRx.clear();
   udtPorts_[p].blnSettling = false;
+  udtPorts_[p].blnQuietWait = false;
   if (MSComm1(p).isOpen()) MSComm1(p).close();
 }
 
@@ -316,6 +317,11 @@ void CbPorts::PollStep(int p) {
   if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed) {
     // The station was disconnected: choose again at the next step.
     port.strStation.clear();
+    port.blnQuietWait = false;
+    return;
+  }
+  if (port.blnQuietWait) {
+    QuietStep(p);
     return;
   }
   // The sweep of the station ended with the block answered last: go on
@@ -374,15 +380,37 @@ int CbPorts::ReplyLenInFlight(int p) {
 }
 
 void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& after) {
+  SettleReply(udtPorts_[p].udtOwed, text, after);
+  SendBlockAfterSettling(p);
+}
+
+void CbPorts::SendBlockAfterSettling(int p) {
   typCbPort& port = udtPorts_[p];
-  SettleReply(port.udtOwed, text, after);
   // The status read's own undamaged answer shows that nothing sent before
-  // it is still to come; anything less settles less, but costs neither the
-  // station nor the block: the block's request goes out in any case, and a
-  // reply to it is taken only when nothing else owed could have produced
-  // it.
+  // it is still to come. Anything less (no answer, a damaged one, one an
+  // earlier status read may have had) costs neither the station nor the
+  // block, but proves nothing: the block's request waits for a quiet line,
+  // which does. Sent at once, its replies would only ever be in doubt.
   port.blnSettling = false;
   port.intResend = kPollResends;
+  PlaceLineBytes(MSComm1(p), port.udtOwed);
+  if (!RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen)) {
+    SendPollRequest(p);
+    return;
+  }
+  port.blnQuietWait = true;
+  // A line that never falls quiet (noise without end) ends the wait.
+  port.lngQuietUntil = clk::TickMs() + 2 * QuietProofMs(port.udtOwed);
+  SetThreshold(p, 0);
+  Timer1(p).setInterval(kPollAfterReplyMs);
+  Timer1(p).start();
+}
+
+void CbPorts::QuietStep(int p) {
+  typCbPort& port = udtPorts_[p];
+  PlaceLineBytes(MSComm1(p), port.udtOwed);
+  if (RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen) && clk::TickMs() < port.lngQuietUntil) return;
+  port.blnQuietWait = false;
   SendPollRequest(p);
 }
 
@@ -408,10 +436,8 @@ void CbPorts::PollTimeout(int p) {
   if (!port.blnOpen) return;
   if (port.blnSettling) {
     // A status read that got no answer costs neither the station nor the
-    // block: the block's own request goes out (SettledReply).
-    port.blnSettling = false;
-    port.intResend = kPollResends;
-    SendPollRequest(p);
+    // block.
+    SendBlockAfterSettling(p);
     return;
   }
   if (port.intResend != 0) {
@@ -455,6 +481,7 @@ void CbPorts::PortLost(int p) {
   port.udtOwed.clear();
   port.strRx.clear();
   port.blnSettling = false;
+  port.blnQuietWait = false;
   MSComm1(p).close();
   if (!port.blnOpen) return;
   port.blnLost = true;

@@ -67,6 +67,11 @@ struct typCbPort {
   // A status read in flight before strRequest: it settles the requests still
   // owed a reply that a good reply to strRequest could be taken for.
   bool blnSettling = false;
+  // A status read that proved nothing leaves the line quiet until it shows
+  // that no reply owed is still coming (or until lngQuietUntil on the
+  // clock, for a line that never falls quiet); then strRequest goes out.
+  bool blnQuietWait = false;
+  int64_t lngQuietUntil = 0;
   // Requests sent on the port (polls and direct ones) still owed a reply,
   // oldest first, and the bytes received for the poll request in flight.
   OwedReplies udtOwed;
@@ -194,6 +199,13 @@ class CbPorts : public QObject {
   // Takes the reply of the settling status read; good, the block's request
   // follows at once.
   void SettledReply(int p, const QByteArray& text, const QByteArray& after);
+  // Sends the block's request once the status read before it has settled
+  // what it could: at once when no reply owed could be taken for the
+  // block's, else after the line has fallen quiet (QuietStep).
+  void SendBlockAfterSettling(int p);
+  // One look at a port whose line is left quiet: what came is placed, and
+  // the block's request goes out once nothing owed could answer it.
+  void QuietStep(int p);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <iterator>
 #include <memory>
+#include <random>
 
 #include "plcaccess/halvard.h"
 #include "plcaccess/tests/halvard_fixture.h"
@@ -90,9 +92,11 @@ class CommPlcCBTest : public ::testing::Test {
   // A clock that jumps a poll time-out ahead whenever the line is settled
   // (quiet, and every answer read by Halvard), so that a request that gets no
   // answer is given up without real waiting, and one that got it never is.
-  std::unique_ptr<clktest::SteppingClock> QuietClock() {
-    return clktest::QuietLineClock([this] { return sim.LineSettled(); },
-                                   halvard::kPollReplyTimeoutMs);
+  // A finer step keeps the quiet spans between the poller's sends as short
+  // as on a real line, where a reply held until later requests comes within
+  // the lateness a PLC shows.
+  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = halvard::kPollReplyTimeoutMs) {
+    return clktest::QuietLineClock([this] { return sim.LineSettled(); }, stepMs);
   }
 
   plcsim::Fixture sim;
@@ -977,3 +981,155 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
     EXPECT_TRUE(plc().Disconnect(h));
   }
 }
+
+namespace {
+
+// Whether a rule of plcsim's fault list is anything but a block's script
+// not yet spent. The blocks are read on every sweep, so their scripts are
+// played out; a status read's script may never be, as the poller reads the
+// status only after doubt.
+bool BlockScriptSpent(const QString& rule) {
+  return !rule.contains(QLatin1String("cmd=51")) || rule.endsWith(QLatin1String(" spent"));
+}
+
+// The sweeps of a station in the order heard: a sweep starts with each read
+// of the first watched block that follows another request.
+QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock) {
+  QList<QStringList> sweeps;
+  for (int i = 0; i < sequence.size(); ++i) {
+    if (sweeps.isEmpty() || (sequence[i] == firstBlock && sequence[i - 1] != firstBlock)) sweeps.append(QStringList());
+    sweeps.back().append(sequence[i]);
+  }
+  return sweeps;
+}
+
+}  // namespace
+
+// The poller against a PLC that misbehaves request by request, as a PLC on
+// a poor line does: replies late by one or two requests (and within 3 s of
+// their request on the test clock, also while the poller sends nothing),
+// lost, damaged in checksum, command or station echo, behind line noise, or
+// slow; the settling status reads as much as the blocks. Whatever comes, no
+// word is ever advised or given with another block's bytes. Once the
+// blocks' scripts are spent the PLC answers well: the poller is back to one
+// read per block within two sweeps, and every block's values flow again.
+class PollerUnderFaults : public CommPlcCBTest {
+ protected:
+  void ExpectOwnValuesAndRecovery(const QStringList& faults);
+};
+
+void PollerUnderFaults::ExpectOwnValuesAndRecovery(const QStringList& faults) {
+  SCOPED_TRACE(faults.join(QStringLiteral(" ; ")).toStdString());
+  const auto clock = QuietClock(50);
+  MovingBlocks blocks;
+  blocks.MoveOn(sim);
+  Receiver receiver;
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  for (int32_t a : MovingBlocks::Words()) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
+  ASSERT_TRUE(WaitForPolls(MovingBlocks::kBlocks));
+  for (const QString& f : faults) ASSERT_TRUE(sim.Fault(f));
+  ASSERT_TRUE(sim.ResetLog());
+
+  // The values move on whenever the PLC has heard another read.
+  int heard = -1;
+  const auto moveOn = [&] {
+    const int now = sim.Count(QStringLiteral("51"));
+    if (now != heard) {
+      heard = now;
+      blocks.MoveOn(sim);
+    }
+  };
+  const auto expectOwnValues = [&](const char* when) {
+    for (const AdviseCall& a : receiver.calls) {
+      if (a.hItem != 0) {
+        EXPECT_TRUE(MovingBlocks::Own(a.lngAddr, a.lngVal)) << when << " " << a.lngAddr << ": " << std::hex << a.lngVal;
+      }
+    }
+    int32_t value = 0;
+    for (int32_t a : MovingBlocks::Words()) {
+      if (plc().GetItem(h, a, 2, value, false, false)) {
+        EXPECT_TRUE(MovingBlocks::Own(a, value)) << when << " " << a << ": " << std::hex << value;
+      }
+    }
+  };
+  const auto spent = [&] {
+    moveOn();
+    const QStringList rules = sim.Value(QStringLiteral("faults")).split(QStringLiteral(" | "));
+    return std::all_of(rules.begin(), rules.end(), BlockScriptSpent);
+  };
+  ASSERT_TRUE(WaitFor(spent, 60000)) << sim.Sequence().join(' ').toStdString();
+  expectOwnValues("while the PLC misbehaved:");
+
+  // The PLC answers well from here on (what is left of a status read's
+  // script goes, a reply still held is lost).
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(sim.ResetLog());
+  receiver.calls.clear();
+  const QString first = QStringLiteral("51:%1").arg(MovingBlocks::kFirst);
+  QStringList sweep;
+  for (int b = 0; b < MovingBlocks::kBlocks; ++b)
+    sweep << QStringLiteral("51:%1").arg(MovingBlocks::kFirst + b * MovingBlocks::kBytes);
+  const auto recovered = [&] {
+    moveOn();
+    int perBlock[MovingBlocks::kBlocks] = {};
+    for (const AdviseCall& a : receiver.calls)
+      if (a.hItem == a.lngAddr) ++perBlock[MovingBlocks::BlockOf(a.lngAddr)];
+    return std::all_of(std::begin(perBlock), std::end(perBlock), [](int n) { return n >= 4; }) &&
+           Sweeps(sim.Sequence(), first).size() >= 6;
+  };
+  ASSERT_TRUE(WaitFor(recovered, 60000)) << sim.Sequence().join(' ').toStdString();
+  const QStringList heardAfter = sim.Sequence();
+  const QList<QStringList> sweeps = Sweeps(heardAfter, first);
+  // The last sweep may still be under way.
+  for (int i = 2; i + 1 < sweeps.size(); ++i)
+    EXPECT_EQ(sweeps[i], sweep) << i << ": " << heardAfter.join(' ').toStdString();
+  expectOwnValues("once it answered well:");
+  EXPECT_TRUE(plc().Disconnect(h));
+}
+
+// Damaged status-read replies among late replies: the status read's own
+// answer came late and damaged, so the entries owed before it stayed; every
+// later status read's answer could have been the earlier one's, and each
+// block's replies could have been another block's, for good.
+TEST_F(PollerUnderFaults, DamagedStatusReadsAmongLateRepliesLeaveThePollerBehindNoLonger) {
+  ExpectOwnValuesAndRecovery({"script cmd=03 replies=late:2:48,badcmd",
+                              "script cmd=51 addr=7168 replies=badstation+late:1:45,badstation,badstation+late:1:22,noreply",
+                              "script cmd=51 addr=7192 replies=noise:3,late:1:9,badstation",
+                              "script cmd=51 addr=7216 replies=ok,noise:3,noise:3"});
+}
+
+// The same against scripts drawn at random, one set per seed.
+class PollerUnderRandomFaults : public PollerUnderFaults, public ::testing::WithParamInterface<int> {
+ protected:
+  // One script of a few steps, each a single effect or two joined.
+  static QString Script(std::mt19937& random) {
+    static const char* const kSteps[] = {"ok",        "late:1",     "late:2",        "badsum",        "badcmd",
+                                         "badstation", "noise:3",    "noreply",       "badsum+late:1", "noise:5+late:1",
+                                         "delay:300",  "badcmd+late:2", "badstation+late:1"};
+    QStringList steps;
+    const int n = std::uniform_int_distribution<int>(2, 7)(random);
+    for (int i = 0; i < n; ++i) {
+      QString step = QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
+      // A late reply comes within 3 s of its request on the test clock
+      // (60 steps of 50 ms).
+      if (step.contains(QLatin1String("late:")))
+        step += QStringLiteral(":%1").arg(std::uniform_int_distribution<int>(5, 60)(random));
+      steps << step;
+    }
+    return steps.join(u',');
+  }
+};
+
+TEST_P(PollerUnderRandomFaults, NoWordShowsAnotherBlocksBytesAndPollingRecovers) {
+  std::mt19937 random(static_cast<uint32_t>(GetParam()));
+  QStringList faults{QStringLiteral("script cmd=03 replies=") + Script(random)};
+  for (int b = 0; b < MovingBlocks::kBlocks; ++b)
+    faults << QStringLiteral("script cmd=51 addr=%1 replies=%2")
+                  .arg(MovingBlocks::kFirst + b * MovingBlocks::kBytes)
+                  .arg(Script(random));
+  ExpectOwnValuesAndRecovery(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PollerUnderRandomFaults, ::testing::Range(1, 33));

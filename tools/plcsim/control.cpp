@@ -563,7 +563,12 @@ QString Controller::Quiet(const ControlLine&) {
 
 QString Controller::Settled(const ControlLine&) {
   if (!pty) return Err(QStringLiteral("no pseudo-terminal"));
-  return Ok(pty->Settled() ? QStringLiteral("1") : QStringLiteral("0"));
+  if (!pty->Settled()) return Ok(QStringLiteral("0"));
+  // A reply held for a number of settled readings counts this one; once
+  // released it is on its way, and the line is not settled.
+  bool released = false;
+  for (LinkSession* session : shared_.sessions) released = session->SettledWhileHeld() || released;
+  return Ok(released ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 QString Controller::Drop(const ControlLine&) {

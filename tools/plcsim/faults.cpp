@@ -49,8 +49,12 @@ QString ParseStep(const QString& text, ReplyStep& step) {
     const QStringList parts = effect.split(QLatin1Char(':'));
     const QString name = parts.first().toLower();
     int n = 0;
-    if (parts.size() > 2 || (parts.size() == 2 && !ParseNumber(parts.at(1), n))) return malformed;
-    const bool counted = parts.size() == 2;
+    int q = 0;
+    // Only late takes a second number.
+    if (parts.size() == 3 && (name != QLatin1String("late") || !ParseNumber(parts.at(2), q) || q <= 0))
+      return malformed;
+    if (parts.size() > 3 || (parts.size() >= 2 && !ParseNumber(parts.at(1), n))) return malformed;
+    const bool counted = parts.size() >= 2;
     if (name == QLatin1String("ok") && !counted) continue;
     const FaultKind damages[] = {FaultKind::BadSum, FaultKind::BadAck, FaultKind::BadStation, FaultKind::BadCmd,
                                  FaultKind::BadEtx};
@@ -62,6 +66,7 @@ QString ParseStep(const QString& text, ReplyStep& step) {
       step.noReply = true;
     } else if (name == QLatin1String("late") && counted && n > 0) {
       step.lateRequests = n;
+      step.lateSettled = q;
     } else if (name == QLatin1String("delay") && counted) {
       step.delayMs = n;
     } else if (name == QLatin1String("noise") && counted && n > 0) {

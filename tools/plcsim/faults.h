@@ -58,12 +58,17 @@ inline constexpr int kBabbleDefaultGapMs = 20;
 // How the script kind sends the reply of one request. A step is written as
 // effects joined by "+": "ok" (the reply as it is), "late:N" (held back
 // until N more requests have come in; the PLC answers in order, so the
-// replies after it wait behind it), "delay:MS", a damage of the reply
+// replies after it wait behind it), "late:N:Q" (the same, or sent once the
+// line has been found settled Q times while it waits, whichever comes
+// first: a test clock that moves a step on each settled reading then sees
+// the reply at most Q steps late, even while the program sends nothing),
+// "delay:MS", a damage of the reply
 // ("badsum", "badack", "badstation", "badcmd", "badetx", as the fault kinds
 // of those names), "noise:N" (N garbage bytes on the line at once, ahead of
 // the reply however late it is) and "noreply" (carried out, not answered).
 struct ReplyStep {
   int lateRequests = 0;
+  int lateSettled = 0;  // > 0: released after this many settled readings at most
   int delayMs = 0;
   int noise = 0;
   FaultKind damage = FaultKind::Script;  // Script: none

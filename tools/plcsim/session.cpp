@@ -308,6 +308,7 @@ void LinkSession::SendFaulty(const QByteArray& bytes, const FaultRule& rule) {
       if (step.noise > 0) Enqueue({0, Noise(step.noise), false});
       OutItem item{step.delayMs, bytes, false};
       if (step.lateRequests > 0) item.releaseAt = heard_ + step.lateRequests;
+      item.settledLeft = step.lateSettled;
       Enqueue(std::move(item));
       break;
     }
@@ -344,6 +345,14 @@ void LinkSession::Enqueue(OutItem item) {
   const bool idle = out_.empty() && !outTimer_.isActive();
   out_.push_back(std::move(item));
   if (idle) Pump();
+}
+
+bool LinkSession::SettledWhileHeld() {
+  if (!FrontHeld() || out_.front().settledLeft <= 0) return false;
+  if (--out_.front().settledLeft > 0) return false;
+  out_.front().releaseAt = -1;
+  Pump();
+  return true;
 }
 
 void LinkSession::Pump() {

@@ -84,6 +84,10 @@ class LinkSession : public QObject {
   // a new request. Replies held back until more requests come in (and those
   // waiting behind them) do not count.
   bool Busy() const { return (!out_.empty() && !FrontHeld()) || outTimer_.isActive(); }
+  // The line was found settled while a reply is held: one reading off a
+  // held reply's count ("late:N:Q"). True when that released it, so that
+  // bytes are on their way again.
+  bool SettledWhileHeld();
   // Drops the line now (the control channel's "drop").
   void RequestDrop() { emit DropLine(); }
 
@@ -105,6 +109,8 @@ class LinkSession : public QObject {
     int wireMs = 0;
     // >= 0: held back until this many requests have come in (heard_).
     int releaseAt = -1;
+    // > 0: released after this many more settled readings while held.
+    int settledLeft = 0;
   };
 
   // How a request frame came in as to software parity: whether it is

@@ -396,7 +396,8 @@ TEST(FaultRules, ParsingAndMatching) {
   } bad[] = {{""}, {"nonsense"}, {"error"}, {"error:00"}, {"error:123"}, {"delay:x"}, {"silent cmd=3"},
              {"silent addr=9-1"}, {"silent times=0"}, {"silent colour=red"}, {"silent:1:2:3"},
              {"script"}, {"script replies=late:0"}, {"script replies=ok,soon"}, {"silent replies=ok"},
-             {"script replies=noise:x"}, {"script replies=badsum:1"}};
+             {"script replies=noise:x"}, {"script replies=badsum:1"}, {"script replies=late:1:0"},
+             {"script replies=delay:5:2"}, {"script replies=late:1:2:3"}};
   for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.ruleText, &error)) << b.ruleText;
   EXPECT_TRUE(t.Empty());
 
@@ -435,6 +436,7 @@ TEST(FaultRules, ParsingAndMatching) {
   ASSERT_NE(s1, nullptr);
   EXPECT_EQ(s1->kind, FaultKind::Script);
   EXPECT_EQ(s1->Step().lateRequests, 2);
+  EXPECT_EQ(s1->Step().lateSettled, 0);
   EXPECT_EQ(s1->Step().noise, 3);
   EXPECT_EQ(s1->Step().damage, FaultKind::Script);
   const FaultRule* s2 = t.Match(req("31", 1, 0));
@@ -446,4 +448,10 @@ TEST(FaultRules, ParsingAndMatching) {
   EXPECT_EQ(s3->Step().delayMs, 40);
   EXPECT_TRUE(s3->Step().noReply);
   EXPECT_EQ(t.Match(req("31", 1, 0)), nullptr);
+
+  ASSERT_TRUE(t.Add("script cmd=32 replies=late:3:40", &error)) << error.toStdString();
+  const FaultRule* s4 = t.Match(req("32", -1, 0));
+  ASSERT_NE(s4, nullptr);
+  EXPECT_EQ(s4->Step().lateRequests, 3);
+  EXPECT_EQ(s4->Step().lateSettled, 40);
 }

@@ -405,6 +405,20 @@ TEST_F(SimTest, ReplyScriptStepsByRequest) {
   EXPECT_TRUE(Quiet());
 }
 
+// A reply held for a number of settled readings ("late:N:Q") comes at the
+// Q-th reading even when no further request does: a test clock gated on a
+// settled line sees it at most Q steps late.
+TEST_F(SimTest, AReplyHeldForSettledReadingsComesAtTheLastOne) {
+  ASSERT_TRUE(sim.Fault("script cmd=03 replies=late:5:3"));
+  EXPECT_TRUE(Unanswered(Frame("03")));
+  EXPECT_TRUE(sim.LineSettled());
+  EXPECT_TRUE(sim.LineSettled());
+  // The third reading releases it: on its way, the line is not settled.
+  EXPECT_FALSE(sim.LineSettled());
+  EXPECT_EQ(Stripped(pty.Read(14, 5000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_TRUE(Quiet());
+}
+
 // A lagging PLC goes on hearing while a reply is timed: both requests are
 // in before the first reply goes out, and the replies keep their order. The
 // wire log shows both directions as they went.
