@@ -169,6 +169,35 @@ TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
   EXPECT_EQ(sim.Sector(0), kept);
 }
 
+// The toolbar's PLC buttons run their operations: what the simulated PLC
+// heard of each (the download of the one network X0 driving Y0, run,
+// disable all).
+TEST_F(MainComm, ToolbarButtonsRunTheirOperationsOnThePlc) {
+  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+  serial::SetPortPath(kCom, sim.PtyPath());
+  Store("Settings", "CommPort", QString::number(kCom));
+  Store("Settings", "PlcType", QString::number(kModelKY2));
+  frmMain& m = Load();
+  ed->doc.strFileState = QStringLiteral("Old");
+  DrawLadder(*ed, QStringLiteral("X0 ~ (Y0)"));
+  SetProgramVersion(1, 73, 4);  // the download records the editor's version
+  const struct {
+    const char* key;
+    const char* heard;
+  } cases[] = {
+      {"Download", "03 50:5634 50:5634 50:5636 03 32 30:0 30:949 06 08"},
+      {"RunPLC", "03 01 03"},
+      {"DisableAll", "74"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sim.ResetLog());
+    m.tbToolBar_ButtonClick(QString::fromLatin1(c.key));
+    EXPECT_EQ(sim.Sequence().join(u' '), QString::fromLatin1(c.heard)) << c.key;
+  }
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextDownloadOk)}));
+  EXPECT_EQ(sim.Get("running"), "1");
+}
+
 TEST_F(MainComm, TcpClientConnectsOnFirstUse) {
   plcsim::Fixture::Options o;
   o.line = plcsim::Fixture::Line::TcpListen;
