@@ -879,9 +879,9 @@ TEST_F(MainWindowTest, PanelClicks) {
   // runs the upgrade: the PLC's state and model read, then the upgrade
   // window.
   boxes_.Answers({1, 1, 1, 1, 1, 7, 1, 1, 1, 1, 1, 6});
-  const QStringList windows = ModalsClosed([&m] {
-    for (int i = 0; i < 12; ++i) m.sbStatusBar_PanelClick(8);
-  });
+  for (int i = 0; i < 11; ++i) m.sbStatusBar_PanelClick(8);
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());  // a closed port has no summary
+  const QStringList windows = ModalsClosed([&m] { m.sbStatusBar_PanelClick(8); });
   const QString busy = QStringLiteral("COM port is using by another program. Please release it.");
   ASSERT_EQ(boxes_.boxes.size(), 13);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(boxes_.boxes[i].text, busy) << i;
@@ -891,7 +891,6 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
   EXPECT_EQ(sim_.Sequence().join(u' '), QStringLiteral("03 50:5634"));
   EXPECT_EQ(windows, QStringList({QStringLiteral("frmUgPlcSysPgm")}));
-  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
 }
 
 TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
