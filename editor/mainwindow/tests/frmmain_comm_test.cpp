@@ -91,6 +91,12 @@ class MainComm : public ::testing::Test {
     main->MDIForm_Load();
     return *main;
   }
+  // The simulated PLC on COM 6, stored as the program's port (before Load).
+  void StartPlc() {
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    Store("Settings", "CommPort", QString::number(kCom));
+  }
   void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
   QStringList Boxes() const {
     QStringList out;
@@ -105,9 +111,8 @@ class MainComm : public ::testing::Test {
 };
 
 TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
-  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
-  serial::SetPortPath(kCom, sim.PtyPath());
-  Store("Settings", "CommPort", QString::number(kCom));
+  StartPlc();
+  if (HasFatalFailure()) return;
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "COM 6");
   EXPECT_EQ(ed->comm.ops.objCommPort, m.MainLinkPort());
@@ -132,9 +137,8 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
 // download is refused with the translation's message and the PLC keeps its
 // program. Called directly after that translation, the download refuses too.
 TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
-  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
-  serial::SetPortPath(kCom, sim.PtyPath());
-  Store("Settings", "CommPort", QString::number(kCom));
+  StartPlc();
+  if (HasFatalFailure()) return;
   Store("Settings", "PlcType", QString::number(kModelKY2));
   frmMain& m = Load();
   ASSERT_EQ(ed->model.lngPlcType, kModelKY2);
@@ -173,9 +177,8 @@ TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
 // heard of each (the download of the one network X0 driving Y0, run,
 // disable all).
 TEST_F(MainComm, ToolbarButtonsRunTheirOperationsOnThePlc) {
-  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
-  serial::SetPortPath(kCom, sim.PtyPath());
-  Store("Settings", "CommPort", QString::number(kCom));
+  StartPlc();
+  if (HasFatalFailure()) return;
   Store("Settings", "PlcType", QString::number(kModelKY2));
   frmMain& m = Load();
   ed->doc.strFileState = QStringLiteral("Old");

@@ -339,6 +339,7 @@ TEST_F(MenusTest, CommandsRunTheirOperations) {
       {"mnuSystem__MIO_AutoDetect", menu("mnuSystem__MIO_AutoDetect"), "03 12", "frmConfig", {}},
       {"mnuSystem__RTC_Write", clockWindow, "20 20", "", {}},
       {"mnuSystem__UART_Setting", menu("mnuSystem__UART_Setting"), "50:5634 13", "frmSettingUART", {}},
+      // The information window's first close only asks it to close.
       {"mnuPlcInfo", menu("mnuPlcInfo"), "50:5634 50:5636 03 13", "frmPlcInfo frmPlcInfo", {}},
       // The data-bank window's and the third-area code dialog's entries.
       {"DataBank_Read", [this] { main->mnuSystem_DataBankAccess_ReadFromPLC_Click(); }, "50:5634 22:0 22:1 ...", "", {}},
