@@ -1,7 +1,8 @@
 // The Edit menu of the main window driven offscreen: contacts, lines,
 // branches and outputs through their dialogs, insert mode and quick entry
-// switched from the menu, Insert a Horizontal Line; the grid and the
-// instruction list it translates to are checked after each step.
+// switched from the menu, Insert a Horizontal Line, the toolbar's element,
+// Undo and Redo buttons and their tooltips; the grid and the instruction
+// list it translates to are checked after each step.
 #include <QTest>
 #include <QToolBar>
 

@@ -3,7 +3,8 @@
 // close query, the recent files, the status texts on the injectable clock,
 // the request ring and the monitor tick, the toolbar faces with the caption
 // table, the status-bar panels, the serial port and the focus, the language
-// switch and the project named on the command line.
+// switch and the project named on the command line; the simulated PLC (and
+// its modem) where they talk to the PLC.
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -1,9 +1,10 @@
 // The main window's File, Edit, Communication and System menus driven as a
 // user would: the refusals without a project (4410) and while monitoring
-// (6066 titled 6067), the operation each command runs, the windows they
-// open, the net-comment row test, Delete Component on a compare contact,
-// the stored options, and against the simulated PLC on a pseudo-terminal:
-// PLC Information, the station numbers, Backup of a running PLC and Upload.
+// (6066 titled 6067), the windows they open, the net-comment row test,
+// Delete Component on a compare contact, the stored options, and against
+// the simulated PLC on a pseudo-terminal: what each command's operation
+// sends, PLC Information, the station numbers, Backup of a running PLC and
+// Upload.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -89,8 +90,8 @@ void OnWindow(std::function<void(W&)> act, int turnsLeft = 2000) {
   });
 }
 
-// The main window with the windows of later subsystems recorded; PLC
-// operations are recorded too unless the test lets them reach the PLC.
+// The main window with the windows of later subsystems, the save question
+// and the new project name recorded; PLC operations reach the simulated PLC.
 class MenuMain : public frmMain,
                  public FindReplaceWindow,
                  public NetCommentDialog,
