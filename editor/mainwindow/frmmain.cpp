@@ -792,7 +792,7 @@ void frmMain::tbToolBar_MouseMove(int x) {
   for (int index : {11, 12}) {
     QWidget* w = tbToolBar->widgetForAction(buttons_[index]);
     if (!w || !PointerOverButton(x, w->x(), w->width())) continue;
-    QString tip = index == 11 ? UndoButtonTip(0) : RedoButtonTip();
+    QString tip = index == 11 ? ::UndoButtonTip(ed_, false) : ::RedoButtonTip(ed_);
     if (tip.isEmpty()) tip = GetResText(index == 11 ? kTextUndo : kTextRedo);
     buttons_[index]->setToolTip(tip);
   }
@@ -1074,17 +1074,6 @@ bool frmMain::QueueCommRequest(const QString& name) {
 }
 
 QString frmMain::DequeueCommRequest() { return ring_.Dequeue(); }
-
-void frmMain::RunQueuedRequest() {
-  switch (QueuedOperationOf(DequeueCommRequest())) {
-    case QueuedOperation::Run: PlcRun(); break;
-    case QueuedOperation::Stop: PlcStop(); break;
-    case QueuedOperation::EnableAll: PlcEnableAll(); break;
-    case QueuedOperation::DisableAll: PlcDisableAll(); break;
-    case QueuedOperation::None:
-    case QueuedOperation::Dropped: break;
-  }
-}
 
 void frmMain::RefitLadderView() {
   if (ladder_) Form_Layout_And_Show(ed_, 0);

@@ -166,20 +166,14 @@ class frmMain : public QMainWindow,
   // Communication (frmmain_comm.cpp)
   // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
   // the link usable, refuses or queues it while monitoring, runs it.
-  virtual void Communication(const QString& strWork_Comm);
+  void Communication(const QString& strWork_Comm);
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
   void ReadPlcInfo2();
   void SimpHmiStart();
-  virtual void PlcRun();
-  virtual void PlcStop();
-  virtual void PlcEnableAll();
-  virtual void PlcDisableAll();
-  virtual void ModemHangUp();
   void ShowPortAssignment() override;
   void FocusPortAssignment() override;
-  virtual int32_t Winsock1_Setup();
   void Winsock1_Close();
   // System > Configure Connection Type: the TCP/IP connection dialog;
   // System > COM Port Properties: the PC port dialog.
@@ -313,8 +307,8 @@ class frmMain : public QMainWindow,
   // Ladder editing (frmmain_editing.cpp)
   void ShowMnemonicView() override;
   void ShowCharacterTable() override;
-  virtual void EnterContact(int16_t code);
-  virtual void EnterOutput(int16_t code);
+  void EnterContact(int16_t code);
+  void EnterOutput(int16_t code);
   void EnterCompareContact();
   void EnterLineOrInv(int16_t code);
   void EditBranch(const QString& what);
@@ -337,10 +331,8 @@ class frmMain : public QMainWindow,
   QString ClipboardText() override;
   void SetClipboardText(const QString& text) override;
   // The undo ring and the step-text history (frmmain_editing.cpp).
-  virtual void Undo();
-  virtual void Redo();
-  virtual QString UndoButtonTip(int16_t offset);
-  virtual QString RedoButtonTip();
+  void Undo();
+  void Redo();
   void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
   // The mark (marks.cpp): translation, File New and Open clear it.
 
@@ -413,6 +405,11 @@ class frmMain : public QMainWindow,
   void SetPanelPicture(int panel, int picture);
 
   void SetupLink();
+  // The socket control set up for the connect type; 0, or the socket's
+  // error when it could not listen or bind.
+  int32_t Winsock1_Setup();
+  // An open modem call put on-hook (the close query).
+  void ModemHangUp();
   void PlaceWindow();
   void FitWindowToLadder();
   void ShowMenuChecks();

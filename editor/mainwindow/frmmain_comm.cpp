@@ -119,18 +119,23 @@ void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write"
 
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
+void frmMain::RunQueuedRequest() {
+  void (*operation)(Editor&, LinkPort&, const QString&) = nullptr;
+  switch (QueuedOperationOf(DequeueCommRequest())) {
+    case QueuedOperation::Run: operation = &::PlcRun; break;
+    case QueuedOperation::Stop: operation = &::PlcStop; break;
+    case QueuedOperation::EnableAll: operation = &::PlcEnableAll; break;
+    case QueuedOperation::DisableAll: operation = &::PlcDisableAll; break;
+    case QueuedOperation::None:
+    case QueuedOperation::Dropped: return;
+  }
+  operation(ed_, Comm().dispatcher.Link(), ed_.link.strStNo);
+}
+
 void frmMain::SimpHmiStart() {
   if (ed_.monitorRun.blnMonitorRunning) return;
   Communication(QStringLiteral("SimpHmi"));
 }
-
-void frmMain::PlcRun() { ::PlcRun(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
-
-void frmMain::PlcStop() { ::PlcStop(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
-
-void frmMain::PlcEnableAll() { ::PlcEnableAll(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
-
-void frmMain::PlcDisableAll() { ::PlcDisableAll(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
 void frmMain::ModemHangUp() { Comm().dispatcher.ModemHangUp(); }
 

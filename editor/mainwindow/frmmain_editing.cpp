@@ -108,10 +108,6 @@ void frmMain::Undo() { ::Undo(ed_); }
 
 void frmMain::Redo() { ::Redo(ed_); }
 
-QString frmMain::UndoButtonTip(int16_t offset) { return ::UndoButtonTip(ed_, offset != 0); }
-
-QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
-
 void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
   // Without a work area (the ladder window closed) there is nothing to undo.
   undoMenu = undoMenu && workAreaShown_;

@@ -1,8 +1,10 @@
 // The Edit menu of the main window driven offscreen: contacts, lines,
 // branches and outputs through their dialogs, insert mode and quick entry
-// switched from the menu, Insert a Horizontal Line; the grid and the
-// instruction list it translates to are checked after each step.
+// switched from the menu, Insert a Horizontal Line, the toolbar's element,
+// Undo and Redo buttons and their tooltips; the grid and the instruction
+// list it translates to are checked after each step.
 #include <QTest>
+#include <QToolBar>
 
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -155,6 +157,67 @@ TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
   Click("mnuEditLadderContact_A");
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextWorkAreaCreatedYet));
+}
+
+// The toolbar's element buttons enter their element at the cursor (quick
+// entry: no dialog); its Undo takes the last entry back, its Redo puts it
+// again.
+TEST_F(EditMenuTest, ToolbarButtonsEnterTheirElements) {
+  Click("mnuEditModeQuick");
+  Click("mnuEditModeInsert");  // overwrite
+  const auto cell = [this](int column, int row) {
+    if (column < kLadderColumns) return QString(QChar(ed_->ladder.udtContactCells[column][row].code));
+    const typLadderRow& out = ed_->ladder.udtOcfCells[row];
+    return QStringLiteral("%1|%2|%3").arg(out.code == 0 ? QChar(u'.') : QChar(out.code), out.instruction, out.operand);
+  };
+  const struct {
+    const char* key;
+    int column, row;
+    const char* entered;
+  } cases[] = {
+      {"Acontact", 0, 0, "A"},  {"STL", 0, 1, "S"},          {"Out_T", 10, 0, "O||T"},
+      {"PLS", 10, 1, "U|PLS|"}, {"Function", 10, 2, "U|Function|"},
+  };
+  for (const auto& c : cases) {
+    CursorAt(c.column, c.row);
+    main_->tbToolBar_ButtonClick(QString::fromLatin1(c.key));
+    EXPECT_EQ(cell(c.column, c.row), QString::fromLatin1(c.entered)) << c.key;
+  }
+  EXPECT_TRUE(main_->dialogs.isEmpty());
+  main_->tbToolBar_ButtonClick(QStringLiteral("Undo"));
+  EXPECT_EQ(cell(10, 2), QStringLiteral(".||"));
+  EXPECT_EQ(cell(10, 1), QStringLiteral("U|PLS|"));
+  main_->tbToolBar_ButtonClick(QStringLiteral("Redo"));
+  EXPECT_EQ(cell(10, 2), QStringLiteral("U|Function|"));
+}
+
+// The tooltips of the Undo and Redo buttons name the edit they would take
+// back or put again, refreshed when the pointer moves over the button (not
+// on its left edge pixel).
+TEST_F(EditMenuTest, UndoAndRedoTooltipsFollowThePointer) {
+  main_->show();
+  main_->resize(1200, 700);
+  QApplication::processEvents();
+  QWidget* undo = main_->tbToolBar->widgetForAction(main_->Button(11));
+  QWidget* redo = main_->tbToolBar->widgetForAction(main_->Button(12));
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(redo, nullptr);
+  Click("mnuEditModeQuick");
+  CursorAt(0, 0);
+  Click("mnuEditLadderContact_A");
+  const QString before = main_->Button(11)->toolTip();
+  main_->tbToolBar_MouseMove(undo->x());  // the left edge pixel: no refresh
+  EXPECT_EQ(main_->Button(11)->toolTip(), before);
+  main_->tbToolBar_MouseMove(undo->x() + 1);
+  const QString undoTip = main_->Button(11)->toolTip();
+  EXPECT_NE(undoTip, before);
+  EXPECT_TRUE(undoTip.startsWith(GetResText(kTextUndo) + QLatin1Char(' '))) << undoTip.toStdString();
+  main_->tbToolBar_MouseMove(redo->x() + redo->width() / 2);
+  EXPECT_EQ(main_->Button(12)->toolTip(), GetResText(kTextRedo));  // empty history: the text alone
+  // Undone, the edit is what Redo would put again.
+  Click("mnuUndo");
+  main_->tbToolBar_MouseMove(redo->x() + redo->width() / 2);
+  EXPECT_EQ(main_->Button(12)->toolTip(), GetResText(kTextRedo) + undoTip.mid(GetResText(kTextUndo).size()));
 }
 
 TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {

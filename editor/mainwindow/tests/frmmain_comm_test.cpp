@@ -91,6 +91,12 @@ class MainComm : public ::testing::Test {
     main->MDIForm_Load();
     return *main;
   }
+  // The simulated PLC on COM 6, stored as the program's port (before Load).
+  void StartPlc() {
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    Store("Settings", "CommPort", QString::number(kCom));
+  }
   void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
   QStringList Boxes() const {
     QStringList out;
@@ -105,9 +111,8 @@ class MainComm : public ::testing::Test {
 };
 
 TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
-  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
-  serial::SetPortPath(kCom, sim.PtyPath());
-  Store("Settings", "CommPort", QString::number(kCom));
+  StartPlc();
+  if (HasFatalFailure()) return;
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "COM 6");
   EXPECT_EQ(ed->comm.ops.objCommPort, m.MainLinkPort());
@@ -132,9 +137,8 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
 // download is refused with the translation's message and the PLC keeps its
 // program. Called directly after that translation, the download refuses too.
 TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
-  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
-  serial::SetPortPath(kCom, sim.PtyPath());
-  Store("Settings", "CommPort", QString::number(kCom));
+  StartPlc();
+  if (HasFatalFailure()) return;
   Store("Settings", "PlcType", QString::number(kModelKY2));
   frmMain& m = Load();
   ASSERT_EQ(ed->model.lngPlcType, kModelKY2);
@@ -167,6 +171,34 @@ TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOnlyCorrectLadderDownloading)}));
   EXPECT_EQ(sim.Count(QString::fromLatin1(csUserPgmSectorWrite)), 0);
   EXPECT_EQ(sim.Sector(0), kept);
+}
+
+// The toolbar's PLC buttons run their operations: what the simulated PLC
+// heard of each (the download of the one network X0 driving Y0, run,
+// disable all).
+TEST_F(MainComm, ToolbarButtonsRunTheirOperationsOnThePlc) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  Store("Settings", "PlcType", QString::number(kModelKY2));
+  frmMain& m = Load();
+  ed->doc.strFileState = QStringLiteral("Old");
+  DrawLadder(*ed, QStringLiteral("X0 ~ (Y0)"));
+  SetProgramVersion(1, 73, 4);  // the download records the editor's version
+  const struct {
+    const char* key;
+    const char* heard;
+  } cases[] = {
+      {"Download", "03 50:5634 50:5634 50:5636 03 32 30:0 30:949 06 08"},
+      {"RunPLC", "03 01 03"},
+      {"DisableAll", "74"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sim.ResetLog());
+    m.tbToolBar_ButtonClick(QString::fromLatin1(c.key));
+    EXPECT_EQ(sim.Sequence().join(u' '), QString::fromLatin1(c.heard)) << c.key;
+  }
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextDownloadOk)}));
+  EXPECT_EQ(sim.Get("running"), "1");
 }
 
 TEST_F(MainComm, TcpClientConnectsOnFirstUse) {

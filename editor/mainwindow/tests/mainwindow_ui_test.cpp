@@ -3,7 +3,8 @@
 // close query, the recent files, the status texts on the injectable clock,
 // the request ring and the monitor tick, the toolbar faces with the caption
 // table, the status-bar panels, the serial port and the focus, the language
-// switch and the project named on the command line.
+// switch and the project named on the command line; the simulated PLC (and
+// its modem) where they talk to the PLC.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -57,6 +59,12 @@
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
 #include "platform/clock.h"
+#include "platform/tests/freeport.h"
+#include "platform/tests/steppingclock.h"
+#include "tools/plcsim/fixture.h"
+#include "editor/comm/socketlink.h"
+#include "editor/plcsettings/frmmodemdial.h"
+#include <QTcpServer>
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
@@ -90,6 +98,32 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
   open();
 }
 
+// The windows shown modally while the command ran, by name, each closed as
+// it showed.
+QStringList ModalsClosed(const std::function<void()>& command) {
+  QStringList seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      seen << w->objectName();
+      w->close();
+    }
+  });
+  poll.start();
+  command();
+  return seen;
+}
+
+// The socket control as the load left it: its protocol and state ("TCP 0":
+// closed, "TCP 2": listening, "UDP 1": bound).
+QString SocketAfterLoad(frmMain& m) {
+  const WinsockLink* w = m.Winsock1();
+  return QStringLiteral("%1 %2")
+      .arg(w->Protocol() == WinsockLink::sckUDPProtocol ? QStringLiteral("UDP") : QStringLiteral("TCP"))
+      .arg(w->State());
+}
+
 // The main window with the calls into later subsystems recorded.
 class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWindows {
  public:
@@ -102,7 +136,6 @@ class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWind
     if (MonitorAnswers* m = Monitor()) m->Views().Unregister(&stepView_);
   }
   SaveResult askSaveAnswer = SaveResult::NotNeeded;
-  int32_t socketError = 0;
   std::function<void(const QString&, bool)> onOpenFile;
   // Runs in each monitor step, when the step repaints the views.
   std::function<void()> onMonitorStep;
@@ -118,28 +151,6 @@ class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWind
   }
   // The SFC editor as the document and the main window's close ask it.
   int16_t CloseSfcWindow() override { return RecordingToolWindows::CloseSfcWindow(); }
-  int32_t Winsock1_Setup() override {
-    calls << QStringLiteral("Winsock1_Setup");
-    return socketError;
-  }
-  void PlcRun() override { calls << QStringLiteral("PlcRun"); }
-  void PlcStop() override { calls << QStringLiteral("PlcStop"); }
-  void PlcEnableAll() override { calls << QStringLiteral("PlcEnableAll"); }
-  void PlcDisableAll() override { calls << QStringLiteral("PlcDisableAll"); }
-  void ModemHangUp() override { calls << QStringLiteral("ModemHangUp"); }
-  void Communication(const QString& op) override { calls << QStringLiteral("Communication(%1)").arg(op); }
-  void Undo() override { calls << QStringLiteral("Undo"); }
-  void Redo() override { calls << QStringLiteral("Redo"); }
-  QString UndoButtonTip(int16_t offset) override {
-    calls << QStringLiteral("UndoButtonTip");
-    return QStringLiteral("Undo Insert contact");
-  }
-  QString RedoButtonTip() override {
-    calls << QStringLiteral("RedoButtonTip");
-    return QString();
-  }
-  void EnterContact(int16_t code) override { calls << QStringLiteral("EnterContact(%1)").arg(QChar(code)); }
-  void EnterOutput(int16_t code) override { calls << QStringLiteral("EnterOutput(%1)").arg(QChar(code)); }
   bool RunContactDialog(const EntryRequest&) override {
     calls << QStringLiteral("frmEntry_Contact");
     return false;
@@ -182,6 +193,17 @@ class MainWindowTest : public ::testing::Test {
     }
     QApplication::restoreOverrideCursor();
     ClearStore();
+    serial::SetPortPath(kCom, QString());
+    sim_.Stop();
+  }
+  // The simulated PLC (behind a modem) on COM 6, stored as the program's
+  // port; before the load.
+  void StartPlc(bool modem = false) {
+    plcsim::Fixture::Options o;
+    o.modem = modem;
+    ASSERT_TRUE(sim_.Start(o)) << sim_.Error().toStdString();
+    serial::SetPortPath(kCom, sim_.PtyPath());
+    Store("Settings", "CommPort", QString::number(kCom));
   }
   RecordingMain& Load(QSize screen = QSize(1024, 768)) {
     main_ = new RecordingMain(*ed_);
@@ -196,10 +218,12 @@ class MainWindowTest : public ::testing::Test {
     return out;
   }
 
+  static constexpr int kCom = 6;
   std::unique_ptr<Editor> ed_;
   RecordingMain* main_ = nullptr;
   bool focus_ = true;
   msgbox::ScriptedSink boxes_;
+  plcsim::Fixture sim_;
 };
 
 // --- Start-up ----------------------------------------------------------------
@@ -213,7 +237,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
   EXPECT_FALSE(m.Item("mnuTethra")->isEnabled());
   EXPECT_EQ(m.Item("mnuTethra")->text(), QStringLiteral("Tethra..."));
-  EXPECT_FALSE(m.calls.contains(QStringLiteral("Winsock1_Setup")));
+  EXPECT_EQ(SocketAfterLoad(m), QStringLiteral("TCP 0"));  // neither listening nor bound
   // Insert mode on, quick entry off.
   EXPECT_TRUE(ed_->view.blnEditModes[0]);
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
@@ -270,12 +294,14 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     const char* port;
     int16_t type;
     const char* panel;
-    bool comConfig, tethra, socket;
+    bool comConfig, tethra;
+    const char* socket;
   } cases[] = {
-      {"9", "0", 1, "COM Port", true, false, false}, {"1", "3", 1, "COM 3", true, false, false},
-      {"0", "0", 0, "COM Port", false, false, false}, {"-2", "5", -2, "COM 5", false, false, false},
-      {"2", "3", 2, "TCP Client", false, false, true}, {"5", "0", 5, "UDP Server", false, false, true},
-      {"6", "0", 6, "Tethra", false, true, true},
+      {"9", "0", 1, "COM Port", true, false, "TCP 0"},     {"1", "3", 1, "COM 3", true, false, "TCP 0"},
+      {"0", "0", 0, "COM Port", false, false, "TCP 0"},    {"-2", "5", -2, "COM 5", false, false, "TCP 0"},
+      {"2", "3", 2, "TCP Client", false, false, "TCP 0"}, {"3", "0", 3, "TCP Server", false, false, "TCP 2"},
+      {"4", "0", 4, "UDP Client", false, false, "UDP 1"}, {"5", "0", 5, "UDP Server", false, false, "UDP 1"},
+      {"6", "0", 6, "Tethra", false, true, "TCP 0"},
   };
   for (const auto& c : cases) {
     ClearStore();
@@ -283,12 +309,13 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     Store("TCPIP", "ConnectType", QString::fromLatin1(c.stored));
     Store("Settings", "CommPort", QString::fromLatin1(c.port));
     Store("TCPIP", "TethraPort", "0");  // the relay service on any free port
+    Store("TCPIP", "LocalPort", QString::number(FreeLoopbackPort()));
     RecordingMain& m = Load();
     EXPECT_EQ(ed_->link.intConnectType, c.type) << c.stored;
     EXPECT_EQ(m.PanelText(2), QString::fromLatin1(c.panel)) << c.stored;
     EXPECT_EQ(m.Item("mnuSystem__ComPortConfig")->isEnabled(), c.comConfig) << c.stored;
     EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
-    EXPECT_EQ(m.calls.contains(QStringLiteral("Winsock1_Setup")), c.socket) << c.stored;
+    EXPECT_EQ(SocketAfterLoad(m), QString::fromLatin1(c.socket)) << c.stored;
     // The relay service runs (its window loaded hidden) for the relay only.
     EXPECT_EQ(m.Relay().Server() != nullptr, c.type == 6) << c.stored;
     main_->MDIForm_Unload();
@@ -299,13 +326,18 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
 }
 
 TEST_F(MainWindowTest, ServerPortInUseIsReportedAndTheLoadGoesOn) {
+  // Another server listens on the port already.
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::Any, FreeLoopbackPort()));
+  const QString port = QString::number(other.serverPort());
   Store("TCPIP", "ConnectType", QStringLiteral("3"));
+  Store("TCPIP", "LocalPort", port);
   main_ = new RecordingMain(*ed_);
   main_->screenPixels = QSize(1024, 768);
-  main_->socketError = 10048;
   main_->MDIForm_Load();
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Server is running! Change the TCP/IP Port!(1000)"));
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Server is running! Change the TCP/IP Port!(%1)").arg(port));
+  EXPECT_EQ(main_->Winsock1()->State(), WinsockLink::sckClosed);
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(main_->PanelText(2), QStringLiteral("TCP Server"));
   EXPECT_TRUE(main_->isVisible());
@@ -398,11 +430,33 @@ TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
 }
 
 TEST_F(MainWindowTest, CloseQueryOrder) {
+  StartPlc(true);
+  if (HasFatalFailure()) return;
+  // The modem's time-outs pass at once when no answer can come any more.
+  Store("Settings", "ModemTimeout", QStringLiteral("10"));
+  const auto quiet = clktest::QuietLineClock([this] {
+    return sim_.IsRunning() && main_ && main_->MSComm1.isOpen() && sim_.LineQuiet() &&
+           main_->MSComm1.inBufferCount() == 0;
+  });
   RecordingMain& m = Load();
-  // Modem in data mode is hung up first; the clock window refuses; the
-  // monitor page's No keeps that refusal; the charts are asked in slot order
-  // until one keeps its samples.
-  ed_->comm.strModemState = QStringLiteral("Data Mode");
+  // A call up through the simulated PLC's modem.
+  QTimer dialer;
+  dialer.setInterval(5);
+  QObject::connect(&dialer, &QTimer::timeout, [&dialer] {
+    if (auto* dial = dynamic_cast<frmModemDial*>(QApplication::activeModalWidget())) {
+      dialer.stop();
+      dial->txtPhoneNum->setText(QStringLiteral("5551234"));
+      dial->cbDial->click();
+    }
+  });
+  dialer.start();
+  m.Item("mnuCommModemDial")->trigger();
+  ASSERT_EQ(ed_->comm.strModemState, QStringLiteral("Data Mode")) << ed_->work.strStatusMsg.toStdString();
+  // The modem call is hung up first; the clock window refuses; the monitor
+  // page's No keeps that refusal; the charts are asked in slot order until
+  // one keeps its samples.
+  QString modemAtPageQuery;
+  m.onMonitorPageQuery = [&] { modemAtPageQuery = sim_.Value(QStringLiteral("modem state")); };
   ed_->main.blnShowTime_PLC = true;
   ed_->main.blnMonitorPageLoaded = true;
   ed_->tools.intChartsSampling = 2;
@@ -410,8 +464,9 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
-  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "QueryMonitorPageClose", "QueryChartClose(1)",
-                                  "QueryChartClose(3)"}));
+  EXPECT_TRUE(modemAtPageQuery.startsWith(QStringLiteral("command"))) << modemAtPageQuery.toStdString();
+  EXPECT_EQ(ed_->comm.strModemState, QStringLiteral("Command Mode"));
+  EXPECT_EQ(m.calls, (QStringList{"QueryMonitorPageClose", "QueryChartClose(1)", "QueryChartClose(3)"}));
   EXPECT_EQ(BoxTexts(), (QStringList{"Please quit the form of RTC setting!"}));
 
   // The monitor page's Cancel ends the query.
@@ -419,7 +474,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.monitorPageAnswer = 2;
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
-  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "QueryMonitorPageClose"}));
+  EXPECT_EQ(m.calls, (QStringList{"QueryMonitorPageClose"}));
 
   // A chart that is still sampling refuses this close.
   m.monitorPageAnswer = 0;
@@ -631,6 +686,8 @@ TEST_F(MainWindowTest, StatusClearingTimer) {
 // --- Request ring and monitor tick -------------------------------------------------
 
 TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
+  StartPlc();
+  if (HasFatalFailure()) return;
   RecordingMain& m = Load();
   for (const char* n : {"RunPLC", "StopPLC", "CommMonitorPage", "EnableAll", "DisableAll"})
     EXPECT_TRUE(m.QueueCommRequest(QString::fromLatin1(n)));
@@ -642,15 +699,24 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
   EXPECT_EQ(m.RequestRing().Waiting(), 5);
 
   // One request per monitor step, oldest first, before the step's reads;
-  // "CommMonitorPage" is dropped.
-  m.MainLinkPort();  // the link the steps read through
+  // "CommMonitorPage" is dropped. What the PLC had heard of each step when
+  // the step repainted the views: run, stop, nothing, enable all, disable
+  // all, nothing.
+  m.Communication(QString());  // the link made usable: the port the steps talk through
+  ASSERT_TRUE(m.MSComm1.isOpen());
   ed_->monitorRun.blnMonitorAbort = false;
   ed_->monitorRun.blnMonitorRunning = true;
   m.StartMonitorTimer();
+  QStringList heard;
+  m.onMonitorStep = [&] { heard << sim_.Sequence().join(u' '); };
   m.calls.clear();
-  for (int i = 0; i < 6; ++i) m.tmMonitor_Timer();
-  EXPECT_EQ(m.calls, (QStringList{"PlcRun", "MonitorStep", "PlcStop", "MonitorStep", "MonitorStep", "PlcEnableAll",
-                                  "MonitorStep", "PlcDisableAll", "MonitorStep", "MonitorStep"}));
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(sim_.ResetLog());
+    m.tmMonitor_Timer();
+  }
+  EXPECT_EQ(heard, (QStringList{"03 01 03", "03 02 03", "", "75", "74", ""}));
+  EXPECT_EQ(m.calls, QStringList(6, QStringLiteral("MonitorStep")));
+  EXPECT_EQ(sim_.Get(QStringLiteral("running")), QStringLiteral("0"));
   EXPECT_TRUE(m.RequestRing().Empty());
 }
 
@@ -765,24 +831,13 @@ TEST_F(MainWindowTest, ToolbarFacesAndEveryCaption) {
   }
 }
 
+// The buttons that edit the ladder are tried in the Edit menu's tests, the
+// ones that talk to the PLC in the communication tests.
 TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
   RecordingMain& m = Load();
-  const struct {
-    const char* key;
-    const char* call;
-  } cases[] = {
-      {"Open", "OpenFile1(0)"},      {"Undo", "Undo"},
-      {"Redo", "Redo"},              {"Acontact", "EnterContact(A)"},
-      {"STL", "EnterContact(S)"},    {"Out_T", "EnterOutput(T)"},
-      {"PLS", "EnterOutput(U)"},     {"Function", "EnterOutput(F)"},
-      {"Download", "Communication(Download)"}, {"RunPLC", "Communication(RunPLC)"},
-      {"DisableAll", "Communication(DisableAll)"},
-  };
-  for (const auto& c : cases) {
-    m.calls.clear();
-    m.tbToolBar_ButtonClick(QString::fromLatin1(c.key));
-    EXPECT_TRUE(m.calls.contains(QString::fromLatin1(c.call))) << c.key << " " << m.calls.join(u',').toStdString();
-  }
+  m.calls.clear();
+  m.tbToolBar_ButtonClick(QStringLiteral("Open"));
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile1(0)"))) << m.calls.join(u',').toStdString();
   // Keys compare with case; an unknown key does nothing.
   m.calls.clear();
   m.tbToolBar_ButtonClick(QStringLiteral("open"));
@@ -801,29 +856,11 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
 }
 
-TEST_F(MainWindowTest, UndoAndRedoTooltipsFollowThePointer) {
-  RecordingMain& m = Load();
-  m.resize(1200, 700);
-  QApplication::processEvents();
-  QWidget* undo = m.tbToolBar->widgetForAction(m.Button(11));
-  QWidget* redo = m.tbToolBar->widgetForAction(m.Button(12));
-  ASSERT_NE(undo, nullptr);
-  ASSERT_NE(redo, nullptr);
-  m.calls.clear();
-  m.tbToolBar_MouseMove(undo->x());  // the left edge pixel: no refresh
-  EXPECT_TRUE(m.calls.isEmpty());
-  m.tbToolBar_MouseMove(undo->x() + 1);
-  EXPECT_EQ(m.calls, (QStringList{"UndoButtonTip"}));
-  EXPECT_EQ(m.Button(11)->toolTip(), QStringLiteral("Undo Insert contact"));
-  m.calls.clear();
-  m.tbToolBar_MouseMove(redo->x() + redo->width() / 2);
-  EXPECT_EQ(m.calls, (QStringList{"RedoButtonTip"}));
-  EXPECT_EQ(m.Button(12)->toolTip(), QStringLiteral("Redo"));  // empty history: the text alone
-}
-
 // --- Status-bar panels, port and focus ------------------------------------------------
 
 TEST_F(MainWindowTest, PanelClicks) {
+  StartPlc();
+  if (HasFatalFailure()) return;
   RecordingMain& m = Load();
   m.sbStatusBar_PanelClick(3);
   m.sbStatusBar_PanelClick(4);
@@ -839,9 +876,13 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
 
   // Panel 8 with the port closed: the summary is not shown, 8524 is; the
-  // sixth click asks the upgrade question; No goes on to the summary.
+  // sixth click asks the upgrade question; No goes on to the summary, Yes
+  // runs the upgrade: the PLC's state and model read, then the upgrade
+  // window.
   boxes_.Answers({1, 1, 1, 1, 1, 7, 1, 1, 1, 1, 1, 6});
-  for (int i = 0; i < 12; ++i) m.sbStatusBar_PanelClick(8);
+  for (int i = 0; i < 11; ++i) m.sbStatusBar_PanelClick(8);
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());  // a closed port has no summary
+  const QStringList windows = ModalsClosed([&m] { m.sbStatusBar_PanelClick(8); });
   const QString busy = QStringLiteral("COM port is using by another program. Please release it.");
   ASSERT_EQ(boxes_.boxes.size(), 13);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(boxes_.boxes[i].text, busy) << i;
@@ -849,8 +890,8 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_EQ(boxes_.boxes[5].style, 4 + 48);
   EXPECT_EQ(boxes_.boxes[6].text, busy);
   EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
-  EXPECT_EQ(m.calls.filter(QStringLiteral("Communication(UpdateSysPgmPLC)")).size(), 1);
-  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
+  EXPECT_EQ(sim_.Sequence().join(u' '), QStringLiteral("03 50:5634"));
+  EXPECT_EQ(windows, QStringList({QStringLiteral("frmUgPlcSysPgm")}));
 }
 
 TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {

@@ -1,9 +1,10 @@
 // The main window's File, Edit, Communication and System menus driven as a
 // user would: the refusals without a project (4410) and while monitoring
-// (6066 titled 6067), the operation each command runs, the windows they
-// open, the net-comment row test, Delete Component on a compare contact,
-// the stored options, and against the simulated PLC on a pseudo-terminal:
-// PLC Information, the station numbers, Backup of a running PLC and Upload.
+// (6066 titled 6067), the windows they open, the net-comment row test,
+// Delete Component on a compare contact, the stored options, and against
+// the simulated PLC on a pseudo-terminal: what each command's operation
+// sends, PLC Information, the station numbers, Backup of a running PLC and
+// Upload.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -64,13 +65,33 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/editing/tests/ladderpicture.h"
 #include "editor/core/tests/test_app.h"
 
 namespace {
 
 
-// The main window with the windows of later subsystems recorded; PLC
-// operations are recorded too unless the test lets them reach the PLC.
+// Acts on the first shown top-level window of type W at a later turn of the
+// event loop; the turns are bounded, the clock plays no part.
+template <class W>
+void OnWindow(std::function<void(W&)> act, int turnsLeft = 2000) {
+  QTimer::singleShot(0, [act, turnsLeft] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* window = dynamic_cast<W*>(w); window && window->isVisible()) {
+        act(*window);
+        return;
+      }
+    }
+    if (turnsLeft <= 0) {
+      ADD_FAILURE() << "the expected window was not shown";
+      return;
+    }
+    OnWindow<W>(act, turnsLeft - 1);
+  });
+}
+
+// The main window with the windows of later subsystems, the save question
+// and the new project name recorded; PLC operations reach the simulated PLC.
 class MenuMain : public frmMain,
                  public FindReplaceWindow,
                  public NetCommentDialog,
@@ -92,14 +113,9 @@ class MenuMain : public frmMain,
   }
   QStringList calls;
   int unlisted = 0;  // calls the tests do not follow
-  bool realLink = false;
   SaveResult askSave = SaveResult::NotNeeded;
   std::function<bool()> onNetComment;  // the dialog's answer
 
-  void Communication(const QString& op) override {
-    calls << QStringLiteral("Communication(%1)").arg(op);
-    if (realLink) frmMain::Communication(op);
-  }
   SaveResult AskSaveChanges() override {
     calls << QStringLiteral("AskSaveChanges");
     return askSave;
@@ -164,15 +180,15 @@ class MenusTest : public ::testing::Test {
     }
   }
   // The simulated PLC on COM 6, the main window's link on it.
-  void StartPlc(const QStringList& extra = {}) {
+  void StartPlc(const QStringList& extra = {}, bool modem = false) {
     plcsim::Fixture::Options o;
     o.extraArgs = extra;
+    o.modem = modem;
     ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
     simStarted = true;
     serial::SetPortPath(kCom, sim.PtyPath());
     ed->link.intConnectType = 1;
     ed->link.intCommPort = kCom;
-    main->realLink = true;
   }
   void Run(const char* item) {
     QAction* a = main->Item(QString::fromLatin1(item));
@@ -183,25 +199,33 @@ class MenusTest : public ::testing::Test {
   // modal one is closed as soon as it shows, each modeless one that was not
   // open before counts after the command.
   QStringList Opened(const char* item) {
+    return Opened([this, item] { Run(item); });
+  }
+  QStringList Opened(const std::function<void()>& command) {
     QStringList seen;
     const QWidgetList before = QApplication::topLevelWidgets();
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&seen] {
       if (QWidget* w = QApplication::activeModalWidget()) {
-        seen << QString::fromLatin1(w->metaObject()->className());
+        seen << WindowName(*w);
         w->close();
       }
     });
     poll.start();
-    Run(item);
+    command();
     poll.stop();
     for (QWidget* w : QApplication::topLevelWidgets())
       if (!before.contains(w) && w->isVisible()) {
-        seen << QString::fromLatin1(w->metaObject()->className());
+        seen << WindowName(*w);
         w->close();
       }
     return seen;
+  }
+  // A window by its class, or by its name when the class is a plain dialog.
+  static QString WindowName(const QWidget& w) {
+    const QString name = QString::fromLatin1(w.metaObject()->className());
+    return name == QLatin1String("QDialog") ? w.objectName() : name;
   }
   QStringList Boxes() const {
     QStringList out;
@@ -269,38 +293,77 @@ TEST_F(MenusTest, MonitorModeRefusals) {
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+// Each command runs its operation on the PLC, seen from the simulated PLC:
+// the requests it heard ("03", "50:5634": the code, and the address, sector
+// or page where there is one; a closing "..." compares the beginning), the
+// windows the operation showed (each closed as it showed, as the close box
+// would) and the messages. The project is one network, X0 driving Y0; the
+// PLC starts stopped, without a memory pack or a third area.
 TEST_F(MenusTest, CommandsRunTheirOperations) {
+  StartPlc();
+  if (HasFatalFailure()) return;
   ed->doc.strFileState = QStringLiteral("Old");
+  DrawLadder(*ed, QStringLiteral("X0 ~ (Y0)"));
+  SetProgramVersion(1, 73, 4);  // the download records the editor's version
+  const auto menu = [this](const char* item) { return std::function<void()>([this, item] { Run(item); }); };
+  const auto clockWindow = [this] {
+    OnWindow<frmSetting_RTC>([](frmSetting_RTC& w) { w.cbQuit->click(); });
+    Run("mnuSystem__RTC_Write");
+  };
   const struct {
-    const char* item;
-    const char* call;
+    const char* command;
+    std::function<void()> run;
+    const char* heard;
+    const char* windows;
+    QStringList messages;
   } cases[] = {
-      {"mnuCommDownload", "Communication(Download)"},
-      {"mnuCommRunPLC", "Communication(RunPLC)"},
-      {"mnuCommStopPLC", "Communication(StopPLC)"},
-      {"mnuCommPasswordSetting", "Communication(PasswordSetting)"},
-      {"mnuCommPasswordLock", "Communication(PasswordLock)"},
-      {"mnuCommClearUserPgm", "Communication(ClearUserPgm)"},
-      {"mnuCommCopyMP2PLC", "Communication(Copy_MP2PLC)"},
-      {"mnuCommCopyPLC2MP", "Communication(Copy_PLC2MP)"},
-      {"mnuCommComparePLC2MP", "Communication(Compare_PLC2MP)"},
-      {"mnuCommComparePC2PLCMP", "Communication(Compare_PC2PLCMP)"},
-      {"mnuCommDisableAll", "Communication(DisableAll)"},
-      {"mnuCommEnableAll", "Communication(EnableAll)"},
-      {"mnuCommModemHang", "Communication(ModemHang)"},
-      {"mnuSystem_InitPLC", "Communication(InitPLC)"},
-      {"mnuSystem__MIO_ViewSet", "Communication(MIO_ViewSet)"},
-      {"mnuSystem__MIO_AutoDetect", "Communication(MIO_AutoDetect)"},
-      {"mnuSystem__RTC_Write", "Communication(RTC_Write)"},
-      {"mnuSystem__UART_Setting", "Communication(2ndPort_Setting)"},
-      {"mnuPlcInfo", "Communication(PlcInfo)"},
+      {"mnuCommDownload", menu("mnuCommDownload"), "03 50:5634 50:5634 50:5636 03 32 30:0 30:949 06 08", "",
+       {GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextDownloadOk)}},
+      {"mnuCommComparePC2PLCMP", menu("mnuCommComparePC2PLCMP"), "03 50:5634 31:949 31:0 07", "",
+       {GetResText(kTextCompareOK)}},
+      {"mnuCommRunPLC", menu("mnuCommRunPLC"), "03 01 03", "", {}},
+      {"mnuCommStopPLC", menu("mnuCommStopPLC"), "03 02 03", "", {}},
+      {"mnuCommPasswordSetting", menu("mnuCommPasswordSetting"), "03", "frmPassword", {}},
+      {"mnuCommPasswordLock", menu("mnuCommPasswordLock"), "83", "", {GetResText(kTextPasswordNotSetYet)}},
+      {"mnuCommClearUserPgm", menu("mnuCommClearUserPgm"), "03 32", "",
+       {GetResText(kTextSureClearPlcProgram), GetResText(kTextPlcProgramCleared)}},
+      {"mnuCommCopyMP2PLC", menu("mnuCommCopyMP2PLC"), "03", "", {GetResText(kTextNoMemoryPackDenied)}},
+      {"mnuCommCopyPLC2MP", menu("mnuCommCopyPLC2MP"), "03", "", {GetResText(kTextNoMemoryPackDenied)}},
+      {"mnuCommComparePLC2MP", menu("mnuCommComparePLC2MP"), "03", "", {GetResText(kTextNoMemoryPackDenied)}},
+      {"mnuCommDisableAll", menu("mnuCommDisableAll"), "74", "", {}},
+      {"mnuCommEnableAll", menu("mnuCommEnableAll"), "75", "", {}},
+      // No modem on the line: the port dialog to pick the modem's port.
+      {"mnuCommModemHang", menu("mnuCommModemHang"), "03", "frmCommPortAssign2", {}},
+      {"mnuSystem_InitPLC", menu("mnuSystem_InitPLC"), "03 33", "",
+       {GetResText(kTextSetPlcFactoryDefault), GetResText(kTextPlcInitialized)}},
+      {"mnuSystem__MIO_ViewSet", menu("mnuSystem__MIO_ViewSet"), "50:5634", "", {GetResText(kTextNotRSeriesPlc)}},
+      {"mnuSystem__MIO_AutoDetect", menu("mnuSystem__MIO_AutoDetect"), "03 12", "frmConfig", {}},
+      {"mnuSystem__RTC_Write", clockWindow, "20 20", "", {}},
+      {"mnuSystem__UART_Setting", menu("mnuSystem__UART_Setting"), "50:5634 13", "frmSettingUART", {}},
+      // The information window's first close only asks it to close.
+      {"mnuPlcInfo", menu("mnuPlcInfo"), "50:5634 50:5636 03 13", "frmPlcInfo frmPlcInfo", {}},
+      // The data-bank window's and the third-area code dialog's entries.
+      {"DataBank_Read", [this] { main->mnuSystem_DataBankAccess_ReadFromPLC_Click(); }, "50:5634 22:0 22:1 ...", "", {}},
+      {"DataBank_Write", [this] { main->mnuSystem_DataBankAccess_WriteToPLC_Click(); }, "50:5634 23:0 23:1 ...", "", {}},
+      // The simulated PLC has no third area.
+      {"Download3rd", [this] { main->mnuCommDownload3rd_Click(); }, "50:5636", "",
+       {GetResText(kTextOverPlcMemorySize) + QStringLiteral(" (2 > 0)")}},
   };
   for (const auto& c : cases) {
+    sim.ResetLog();
+    boxes.boxes.clear();
     main->calls.clear();
-    Run(c.item);
-    EXPECT_EQ(main->calls, QStringList({QString::fromLatin1(c.call)})) << c.item;
+    QStringList windows;
+    for (const QString& w : Opened(c.run)) windows << w;
+    const QString heard = sim.Sequence().join(u' ');
+    const QString expected = QString::fromLatin1(c.heard);
+    if (expected.endsWith(QStringLiteral(" ...")))
+      EXPECT_TRUE(heard.startsWith(expected.chopped(3))) << c.command << ": " << heard.toStdString();
+    else
+      EXPECT_EQ(heard, expected) << c.command;
+    EXPECT_EQ(windows.join(u' '), QString::fromLatin1(c.windows)) << c.command;
+    EXPECT_EQ(Boxes(), c.messages) << c.command;
   }
-  EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
 // The windows the menus open are the main window's own: each command shows
@@ -355,13 +418,6 @@ TEST_F(MenusTest, CommandsOpenTheirWindows) {
   ed->edit.intFindCoilStartRow = 0;
   Run("mnuFindCoilNext2");
   EXPECT_EQ(CursorGridRow(*ed), 3);
-  // The data-bank window's and the code dialog's entries.
-  main->calls.clear();
-  main->mnuSystem_DataBankAccess_ReadFromPLC_Click();
-  main->mnuSystem_DataBankAccess_WriteToPLC_Click();
-  main->mnuCommDownload3rd_Click();
-  EXPECT_EQ(main->calls, QStringList({"Communication(DataBank_Read)", "Communication(DataBank_Write)",
-                                      "Communication(Download3rd)"}));
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
@@ -444,26 +500,40 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
 }
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
+  StartPlc();
+  if (HasFatalFailure()) return;
   ed->main.blnCommXfer = true;
   main->askSave = SaveResult::NotSaved;  // the user cancels the save question
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
+  EXPECT_EQ(sim.Count(), 0);
   main->calls.clear();
   main->askSave = SaveResult::NotNeeded;
   // The I/O panel open: the upload closes it first.
   main->OwnToolWindows().frmSimpHMI_Show();
   ASSERT_TRUE(ed->project.blnSimpHmiLoaded);
+  // The PLC refuses the first program read: the upload stops in the
+  // middle of its transfer, and the command hides the bar all the same.
+  ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=31")));
+  boxes.Answers({msgbox::OK, msgbox::OK});
   Run("mnuCommUpload");
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "Communication(Upload)", "Progress(0)"}));
+  EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
+  // The transfer's own end hides the bar, and the command after it.
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "Progress(0)", "Progress(0)"}));
   EXPECT_FALSE(ed->project.blnSimpHmiLoaded);
   EXPECT_FALSE(ed->main.blnCommXfer);
 }
 
+// Modem Dial with a TCP client link: the serial port is taken, the modem on
+// it found, and its dial window shown (closed here without dialing).
 TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
+  StartPlc({}, true);
+  if (HasFatalFailure()) return;
   ed->link.intConnectType = 2;  // TCP client, not connected
-  Run("mnuCommModemDial");
+  EXPECT_EQ(Opened("mnuCommModemDial"), QStringList({"frmModemDial"}));
   EXPECT_EQ(ed->link.intConnectType, 1);
-  EXPECT_EQ(main->calls, QStringList({"Communication(ModemDial)"}));
+  EXPECT_TRUE(main->MSComm1.isOpen());
+  EXPECT_EQ(ed->comm.strModemState, QStringLiteral("Command Mode"));
   EXPECT_TRUE(ed->link.blnScanComPort[1]);
 }
 
@@ -488,6 +558,7 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
   if (HasFatalFailure()) return;
   QString shown;
   bool closedByCommand = false;
+  int heardAgain = -1;
   QTimer poll;
   poll.setInterval(50);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -497,7 +568,9 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
     w->Timer1_Timer();
     shown = w->txtInfo->toPlainText();
     // The command again closes the open window instead of reading again.
+    const int heard = sim.Count();
     Run("mnuPlcInfo");
+    heardAgain = sim.Count() - heard;
     closedByCommand = w->tmClose->isActive() && !w->Timer1->isActive();
     w->tmClose_Timer();
   });
@@ -509,7 +582,7 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
   EXPECT_TRUE(shown.contains(QStringLiteral("PLC Type: KY2 Series"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Version: V1.05"))) << shown.toStdString();
   EXPECT_TRUE(closedByCommand);
-  EXPECT_EQ(main->calls.count(QStringLiteral("Communication(PlcInfo)")), 1);
+  EXPECT_EQ(heardAgain, 0);
   EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
@@ -520,8 +593,10 @@ TEST_F(MenusTest, FirstPortStationThroughTheMenu) {
     w.cboStNo->setCurrentIndex(3);
     w.cmdOK->click();
   };
+  // The command makes the link usable first: it opens the port.
+  ASSERT_FALSE(main->MSComm1.isOpen());
   Run("mnuSystem__StNo_Setting_CP1");
-  EXPECT_EQ(main->calls.first(), QStringLiteral("Communication()"));
+  EXPECT_TRUE(main->MSComm1.isOpen());
   EXPECT_EQ(ed->comm.strCP1StNo, QByteArray("03"));
   const QStringList codes = Codes();
   ASSERT_GE(codes.size(), 2);
@@ -543,8 +618,11 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcStopBackup)}));
   EXPECT_FALSE(windowShown);
   EXPECT_FALSE(Codes().contains(QStringLiteral("02")));
-  EXPECT_EQ(main->calls.mid(0, 3),
-            QStringList({"AskSaveChanges", "strGetNewFileName", "Communication(PlcPackage)"}));
+  // The save question and the new name come first; then the link is made
+  // usable (the port opened) and the PLC's state read.
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "strGetNewFileName"}));
+  EXPECT_TRUE(main->MSComm1.isOpen());
+  EXPECT_EQ(Codes().value(0), QStringLiteral("03"));
   // Yes: stop, then the window.
   boxes.boxes.clear();
   sim.ResetLog();
@@ -657,25 +735,6 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
 // --- The PLC settings windows the menus reach ---------------------------------
 
 namespace {
-
-// Acts on the first shown top-level window of type W at a later turn of the
-// event loop; the turns are bounded, the clock plays no part.
-template <class W>
-void OnWindow(std::function<void(W&)> act, int turnsLeft = 2000) {
-  QTimer::singleShot(0, [act, turnsLeft] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* window = dynamic_cast<W*>(w); window && window->isVisible()) {
-        act(*window);
-        return;
-      }
-    }
-    if (turnsLeft <= 0) {
-      ADD_FAILURE() << "the expected window was not shown";
-      return;
-    }
-    OnWindow<W>(act, turnsLeft - 1);
-  });
-}
 
 }  // namespace
 

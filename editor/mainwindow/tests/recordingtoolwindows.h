@@ -21,6 +21,8 @@ class RecordingToolWindows : public ToolWindows {
   std::array<int16_t, 8> chartSlots{};
   std::array<int16_t, 8> chartAnswers{};  // each slot's close query
   std::function<void()> onLayout;
+  // Runs when the monitor page is asked whether it may close.
+  std::function<void()> onMonitorPageQuery;
 
   bool frmSFC_Loaded() override { return sfcLoaded; }
   bool frmSFC_Visible() override { return sfcVisible; }
@@ -40,6 +42,7 @@ class RecordingToolWindows : public ToolWindows {
   void frmSimpHMI_Show() override { calls << "frmSimpHMI"; }
   void QueryMonitorPageClose(int16_t& cancel) override {
     calls << QStringLiteral("QueryMonitorPageClose");
+    if (onMonitorPageQuery) onMonitorPageQuery();
     cancel = monitorPageAnswer;
   }
   void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
