@@ -28,6 +28,8 @@ using halvardtest::AdviseCall;
 using halvardtest::Receiver;
 using halvardtest::WaitFor;
 
+struct MovingBlocks;
+
 namespace {
 
 const QString kLibrary = QStringLiteral(HALVARD_LIBRARY);
@@ -88,6 +90,10 @@ class CommPlcCBTest : public ::testing::Test {
     const int start = sim.Count(QStringLiteral("51"));
     return WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + n; });
   }
+  // Pokes the first values of the moving blocks, connects station 1 on COM2
+  // and watches every block's words with the receiver (each word its own
+  // address as key): the handle, 0 when a step failed.
+  int32_t WatchMovingBlocks(MovingBlocks& blocks, Receiver& receiver);
   _commPlcCB& plc() { return *client.plc; }
   // A clock that jumps a poll time-out ahead whenever the line is settled
   // (quiet, and every answer read by Halvard), so that a request that gets no
@@ -699,6 +705,15 @@ struct MovingBlocks {
   }
 };
 
+int32_t CommPlcCBTest::WatchMovingBlocks(MovingBlocks& blocks, Receiver& receiver) {
+  blocks.MoveOn(sim);
+  const int32_t h = plc().Connect(2, 1);
+  if (h == 0 || !plc().RegAdivse(h, QStringLiteral("test"), &receiver, true)) return 0;
+  for (int32_t a : MovingBlocks::Words())
+    if (!plc().AddItem(h, a, a, 2)) return 0;
+  return h;
+}
+
 // The longest run of one request data field in what the PLC heard.
 int LongestRun(const QList<QByteArray>& heard, const QByteArray& data) {
   int best = 0;
@@ -732,12 +747,9 @@ TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(sim.ClearFaults());
     MovingBlocks blocks;
-    blocks.MoveOn(sim);
     Receiver receiver;
-    const int32_t h = plc().Connect(2, 1);
+    const int32_t h = WatchMovingBlocks(blocks, receiver);
     ASSERT_EQ(h, 8208);
-    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
-    for (int32_t a : MovingBlocks::Words()) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
     ASSERT_TRUE(WaitForPolls(MovingBlocks::kBlocks));
     for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
     ASSERT_TRUE(sim.ResetLog());
@@ -1022,12 +1034,9 @@ void PollerUnderFaults::ExpectOwnValuesAndRecovery(const QStringList& faults) {
   SCOPED_TRACE(faults.join(QStringLiteral(" ; ")).toStdString());
   const auto clock = QuietClock(50);
   MovingBlocks blocks;
-  blocks.MoveOn(sim);
   Receiver receiver;
-  const int32_t h = plc().Connect(2, 1);
+  const int32_t h = WatchMovingBlocks(blocks, receiver);
   ASSERT_EQ(h, 8208);
-  ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
-  for (int32_t a : MovingBlocks::Words()) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
   ASSERT_TRUE(WaitForPolls(MovingBlocks::kBlocks));
   for (const QString& f : faults) ASSERT_TRUE(sim.Fault(f));
   ASSERT_TRUE(sim.ResetLog());
