@@ -15,8 +15,8 @@ struct ModelMenus;
 
 // The project files: the command-line project, the save the model switch
 // asks for, the file-register formats and the backup package's choices.
-// Implemented by ProjectFilesHost (editor/files/projectforward.h); the main
-// window adds its own checks to OpenRecentFile.
+// Implemented by ProjectFilesHost (editor/files/projectforward.h), which the
+// main window derives from.
 class DocumentHost {
  public:
   virtual ~DocumentHost() = default;

@@ -391,6 +391,9 @@ bool CheckUsedCompsInRange(Editor& ed) {
 }
 
 void OpenRecentFile(Editor& ed, const QString& path) {
+  // Nothing open may stand in the way: the hourglass, the chart editor,
+  // unsaved changes, the monitor entry and the I/O panel; a model must be
+  // chosen.
   if (ed.roles.documentWindow && ed.roles.documentWindow->MousePointer() == kHourglass) return;
   if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges(ed))) return;
@@ -399,11 +402,24 @@ void OpenRecentFile(Editor& ed, const QString& path) {
     if (ed.project.blnSimpHmiLoaded) m->CloseIoPanel();
   }
   if (DocumentWindow* w = ed.roles.documentWindow; w && ed.model.lngPlcType == 0) w->ChoosePlcModel();
+  // The file must be there and readable.
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(WithPath(f.errorString(), path), msgbox::OKOnly, QString());
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      const bool folderThere = info.absoluteDir().exists();
+      ShowMessage(WithPath(folderThere ? QStringLiteral("File not found") : QStringLiteral("Path not found"), path),
+                  msgbox::OKOnly, QString());
+      return;
+    }
+    ed.err.strErrModule = QStringLiteral("frmMain");
+    ed.err.strErrProc = QStringLiteral("OpenRecentFile");
+    RaiseRuntimeError(ed, 75, QStringLiteral("Path/File access error"));
+    ReportError(ed, path, QString());
+    ClearRuntimeError(ed);
     return;
   }
   f.close();
+  // Ladder or instruction list, by the name's extension.
   OpenFile(ed, path, IsIlPath(path));
 }

@@ -63,8 +63,12 @@ SaveResult AskSaveChanges(Editor& ed);
 // strOutOfRangeComp naming the first one beyond it.
 bool CheckUsedCompsInRange(Editor& ed);
 
-// The main window's entry that opens a project by path (recent files and
-// the command line): the chart editor and the save question first, then
-// the file is tested and opened (as an IL program file when its name ends
-// in ".IL").
+// Opens a project by path: the recent files of the File menu and the
+// command-line project. Nothing happens under the hourglass; the chart
+// editor's close query and the save question come first (either may stop
+// it), then the monitor entry and the I/O panel close and, with no model
+// chosen, the model dialog shows. A missing file says "File not found
+// (path)" ("Path not found (path)" when its folder is gone); an unreadable
+// one is reported as a run-time error. Then the file is opened (as an IL
+// program file when its name ends in ".IL").
 void OpenRecentFile(Editor& ed, const QString& path);

@@ -1,9 +1,8 @@
 // The project files' answers to the core's questions (DocumentHost: the
 // command-line project, the save the model switch asks for, the
 // file-register formats and the backup package's choices), and the File
-// commands of the main window (New, Open, the save question), which window
-// tests stand in for. The main window derives from this class and wires it
-// as ed.roles.documents.
+// commands of the main window (New, Open, Open Recent, the save question).
+// The main window derives from this class and wires it as ed.roles.documents.
 #pragma once
 
 #include <QString>
@@ -23,14 +22,16 @@ class ProjectFilesHost : public DocumentHost {
   void ResetPackageFlags() override;
   // When the project is changed, asks whether to save it (see
   // ::AskSaveChanges, document.h; MayGoOn tells whether to go on).
-  virtual SaveResult AskSaveChanges();
+  SaveResult AskSaveChanges();
   // Reads a project file (or with asIL an IL program file) into the editor.
-  virtual void OpenFile(const QString& path, bool asIL);
+  void OpenFile(const QString& path, bool asIL);
   // The open dialog, then the load of the chosen file.
-  virtual void OpenFile1(bool asIL);
+  void OpenFile1(bool asIL);
   // Clears the whole project, sets the state "New" and gives the first free
   // default project path.
-  virtual QString strGetNewFileName();
+  QString strGetNewFileName();
+  // A project by path (see ::OpenRecentFile, document.h): the File menu's
+  // recent files and the command-line project.
   void OpenRecentFile(const QString& strFN) override;
 
  protected:

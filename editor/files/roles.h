@@ -19,7 +19,8 @@ class DocumentWindow {
   // Shows the PLC model dialog (no model chosen yet).
   virtual void ChoosePlcModel() = 0;
   // The main window's mouse pointer: 11 the hourglass, 0 normal (0 when
-  // nothing answers).
+  // nothing answers). MousePointer also answers 11 while the application
+  // shows its busy cursor.
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual int16_t MousePointer() = 0;
   // The ladder window's caption.

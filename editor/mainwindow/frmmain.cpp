@@ -1128,7 +1128,7 @@ void frmMain::SetMousePointer(int16_t pointer) {
     unsetCursor();
 }
 
-int16_t frmMain::MousePointer() { return cursor().shape() == Qt::WaitCursor ? 11 : 0; }
+int16_t frmMain::MousePointer() { return HourglassShown() ? 11 : 0; }
 
 bool frmMain::HourglassShown() const {
   const QCursor* c = QApplication::overrideCursor();
@@ -1138,37 +1138,6 @@ bool frmMain::HourglassShown() const {
 void frmMain::ChoosePlcModel() {
   ShowPlcTypeDialog(ed_, this);
   Item(QStringLiteral("mnuSystem__MIO"))->setVisible(ed_.model.lngPlcType == kModelR);
-}
-
-void frmMain::OpenRecentFile(const QString& strFN) {
-  // Nothing open may stand in the way: busy cursor, SFC window, unsaved
-  // changes, monitor entry and HMI windows; a model must be chosen.
-  if (HourglassShown()) return;
-  if (CloseSfcWindow() == 2) return;
-  if (!MayGoOn(AskSaveChanges())) return;
-  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
-  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
-  if (ed_.model.lngPlcType == 0) ChoosePlcModel();
-  // The file must exist and be readable.
-  QFile file(strFN);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const QFileInfo info(strFN);
-    if (!info.exists()) {
-      const bool folderThere = info.absoluteDir().exists();
-      const QString description = folderThere ? QStringLiteral("File not found") : QStringLiteral("Path not found");
-      ShowMessage(description + QStringLiteral(" (") + strFN + QStringLiteral(")"), 0);
-      return;
-    }
-    ed_.err.strErrModule = QStringLiteral("frmMain");
-    ed_.err.strErrProc = QStringLiteral("OpenRecentFile");
-    RaiseRuntimeError(ed_, 75, QStringLiteral("Path/File access error"));
-    ReportError(ed_, strFN, QString());
-    ClearRuntimeError(ed_);
-    return;
-  }
-  file.close();
-  // Open it as ladder or as an instruction list, by its extension.
-  OpenFile(strFN, IsIlPath(strFN));
 }
 
 void frmMain::mnuFileAccess_Click(int n) {

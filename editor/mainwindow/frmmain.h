@@ -111,8 +111,6 @@ class frmMain : public QMainWindow,
   int PanelPicture(int panel) const;
 
   // --- Public methods other windows call; the roles this window answers ---
-  // (DocumentHost) the command-line project, with the window's checks first.
-  void OpenRecentFile(const QString& strFN) override;
   // (StatusSink, MainWindowHost, DocumentWindow, LadderHost)
   void ShowStatusBar(const QString& text) override;
   void StartStatusTimer(int interval) override;
@@ -132,7 +130,8 @@ class frmMain : public QMainWindow,
   void RunQueuedRequest();
   void RefitLadderView();
   void ChoosePlcModel() override;
-  // The pointer over the main window: 11 the hourglass, 0 normal.
+  // The pointer over the main window: 11 while the hourglass shows (the
+  // window's or the application's busy cursor), else 0.
   void SetMousePointer(int16_t pointer) override;
   int16_t MousePointer() override;
   // The interface language: texts, captions, tooltips and status texts.

@@ -544,8 +544,26 @@ TEST_F(DocumentTest, OpenRecentFileSteps) {
   ed->doc.blnModified = false;
   OpenRecentFile(*ed, Path(QStringLiteral("gone.PLC")));
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("gone.PLC")) + u')'));
+  EXPECT_EQ(sink.boxes[0].text, QStringLiteral("File not found (") + Path(QStringLiteral("gone.PLC")) + u')');
   EXPECT_EQ(sink.boxes[0].style, msgbox::OKOnly);
+  EXPECT_EQ(ed->doc.strProjectFile, path);
+  // Its folder gone: the folder is named as missing.
+  sink.boxes.clear();
+  OpenRecentFile(*ed, Path(QStringLiteral("gone/x.PLC")));
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, QStringLiteral("Path not found (") + Path(QStringLiteral("gone/x.PLC")) + u')');
+  // There but not readable as a file (a folder of that name): the run-time
+  // error report, logged beside the program.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.PLC")));
+  SetProgramFolder(dir.path());
+  sink.boxes.clear();
+  OpenRecentFile(*ed, Path(QStringLiteral("folder.PLC")));
+  SetProgramFolder(QString());
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.startsWith(QStringLiteral("ERROR 75: Path/File access error\r\n")))
+      << sink.boxes[0].text.toStdString();
+  EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("frmMain.OpenRecentFile\r\n") + Path(QStringLiteral("folder.PLC"))));
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Error.log"))));
   EXPECT_EQ(ed->doc.strProjectFile, path);
   // With no model chosen, the model dialog comes first; then the file opens.
   ed->model.lngPlcType = 0;

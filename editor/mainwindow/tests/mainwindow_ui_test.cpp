@@ -40,7 +40,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/options.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/submain.h"
 #include "editor/editing/tests/ladderpicture.h"
@@ -48,8 +50,14 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/ladderview/frm16x12.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/files/document.h"
+#include "editor/files/ilfile.h"
+#include "editor/files/projectfile.h"
 #include "editor/files/recentfiles.h"
+#include "editor/translate/translate.h"
+#include "platform/dialogs.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/monitor/monitoranswers.h"
@@ -124,6 +132,26 @@ QString SocketAfterLoad(frmMain& m) {
       .arg(w->State());
 }
 
+// A project file as the program writes it, on a model, with a ladder
+// picture; with il an IL program file of the translated picture. A second
+// editor writes it, so that the window's recent files stay as they are.
+void WriteProject(const QString& path, int32_t model, const QString& picture, bool il = false) {
+  Editor scratch;
+  scratch.start.lngUiLcid = 1033;
+  scratch.model.lngPlcType = model;
+  SetPlcType(scratch, model);
+  scratch.doc.strFileState = QStringLiteral("New");
+  DrawLadder(scratch, picture);
+  if (il) {
+    ParseLadder(scratch);
+    ASSERT_TRUE(scratch.doc.blnParsingOK);
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QByteArray bytes = il ? WriteIlFile(scratch) : projfile::BuildProjectFile(scratch, GetUsedRowCount(scratch));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 // The main window with the calls into later subsystems recorded.
 class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWindows {
  public:
@@ -135,20 +163,9 @@ class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWind
   ~RecordingMain() override {
     if (MonitorAnswers* m = Monitor()) m->Views().Unregister(&stepView_);
   }
-  SaveResult askSaveAnswer = SaveResult::NotNeeded;
-  std::function<void(const QString&, bool)> onOpenFile;
   // Runs in each monitor step, when the step repaints the views.
   std::function<void()> onMonitorStep;
 
-  void OpenFile(const QString& path, bool asIL) override {
-    calls << QStringLiteral("OpenFile(%1,%2)").arg(path).arg(asIL);
-    if (onOpenFile) onOpenFile(path, asIL);
-  }
-  void OpenFile1(bool asIL) override { calls << QStringLiteral("OpenFile1(%1)").arg(asIL); }
-  SaveResult AskSaveChanges() override {
-    calls << QStringLiteral("AskSaveChanges");
-    return askSaveAnswer;
-  }
   // The SFC editor as the document and the main window's close ask it.
   int16_t CloseSfcWindow() override { return RecordingToolWindows::CloseSfcWindow(); }
   bool RunContactDialog(const EntryRequest&) override {
@@ -516,21 +533,30 @@ TEST_F(MainWindowTest, RecentFilesFiveOpensReopenItemThreeAndAMissingFile) {
   Store("Settings", "PlcType", QStringLiteral("24"));
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // Five projects, each with its own first contact (X1 .. X5).
   QStringList paths;
-  for (const char* n : {"one.PLC", "two.PLC", "three.PLC", "four.PLC", "five.IL"}) {
-    const QString p = dir.filePath(QString::fromLatin1(n));
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
+  int n = 0;
+  for (const char* name : {"one.PLC", "two.PLC", "three.PLC", "four.PLC", "five.PLC"}) {
+    const QString p = dir.filePath(QString::fromLatin1(name));
+    WriteProject(p, kModelKY2, QStringLiteral("X%1 ~ (Y0)").arg(++n));
+    if (HasFatalFailure()) return;
     paths << p;
   }
   RecordingMain& m = Load();
-  // The project files record a path after a successful read.
-  m.onOpenFile = [this](const QString& p, bool) { AddRecentFile(*ed_, p); };
-  for (const QString& p : paths) m.OpenRecentFile(p);
-  EXPECT_EQ(m.calls.filter(QStringLiteral("OpenFile(")).size(), 5);
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,1)").arg(paths[4])));  // ".IL": as an IL file
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,0)").arg(paths[0])));
+  // The project on screen: its path in the ladder window's title, its
+  // first contact in the grid.
+  const auto shows = [&](int i) {
+    EXPECT_EQ(ed_->doc.strProjectFile, paths[i]);
+    EXPECT_EQ(ed_->doc.strFileState, QStringLiteral("Old"));
+    EXPECT_EQ(m.LadderWindow()->windowTitle(), LadderCaption(paths[i]));
+    EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X%1").arg(i + 1));
+  };
+  for (int i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i].toStdString());
+    m.OpenRecentFile(paths[i]);
+    shows(i);
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << BoxTexts().join(u'|').toStdString();
   m.Timer1_Timer();
   const auto item = [&](int n) { return m.Item(QStringLiteral("mnuFileAccess%1").arg(n)); };
   // The fifth open dropped the oldest from the menu and the store.
@@ -544,10 +570,31 @@ TEST_F(MainWindowTest, RecentFilesFiveOpensReopenItemThreeAndAMissingFile) {
   for (int i = 0; i < 4; ++i)
     EXPECT_NE(Stored("FN_RecentOpenFiles", QByteArray::number(i).constData()), paths[0]);
 
-  // Item 3 again: it becomes item 1, items 1 and 2 move down, item 4 stays.
+  // A name ending in ".IL" is read as an IL program file: the model is the
+  // file's, the ladder is rebuilt from its program, and the document is
+  // new, named without the extension (a project file reader would have
+  // refused the file).
+  const QString il = dir.filePath(QStringLiteral("six.IL"));
+  WriteProject(il, kModelKY1, QStringLiteral("X6 ~ (Y6)"), true);
+  if (HasFatalFailure()) return;
+  m.OpenRecentFile(il);
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(ed_->model.lngPlcType, kModelKY1);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X6"));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QStringLiteral("Y6"));
+  EXPECT_EQ(ed_->doc.strProjectFile, dir.filePath(QStringLiteral("six")));
+  EXPECT_EQ(ed_->doc.strFileState, QStringLiteral("New"));
+
+  // Item 3 of a changed project: the chart editor's close query, the save
+  // question (answered No), then the file; it becomes item 1, items 1 and 2
+  // move down, item 4 stays.
+  ed_->doc.blnModified = true;
+  boxes_.Answers({msgbox::No});
   m.calls.clear();
   item(3)->trigger();
-  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", QStringLiteral("OpenFile(%1,0)").arg(paths[2])}));
+  EXPECT_EQ(m.calls.filter(QStringLiteral("CloseSfcWindow")).size(), 1);
+  EXPECT_EQ(BoxTexts(), QStringList{GetResText(kTextProgramChangedSave)});
+  shows(2);
   m.Timer1_Timer();
   EXPECT_EQ(item(1)->text(), QStringLiteral("&1.") + paths[2]);
   EXPECT_EQ(item(2)->text(), QStringLiteral("&2.") + paths[4]);
@@ -556,50 +603,57 @@ TEST_F(MainWindowTest, RecentFilesFiveOpensReopenItemThreeAndAMissingFile) {
 
   // A deleted file: the message names it, nothing is read, the path stays.
   ASSERT_TRUE(QFile::remove(paths[3]));
-  m.calls.clear();
+  boxes_.boxes.clear();
   item(3)->trigger();
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("File not found (") + paths[3] + QStringLiteral(")"));
   EXPECT_EQ(boxes_.boxes[0].style, 0);
-  EXPECT_TRUE(m.calls.filter(QStringLiteral("OpenFile(")).isEmpty());
+  shows(2);
   m.Timer1_Timer();
   EXPECT_EQ(item(3)->text(), QStringLiteral("&3.") + paths[3]);
   // A folder that is gone.
   m.OpenRecentFile(dir.filePath(QStringLiteral("gone/x.PLC")));
   EXPECT_EQ(boxes_.boxes.last().text,
             QStringLiteral("Path not found (") + dir.filePath(QStringLiteral("gone/x.PLC")) + QStringLiteral(")"));
+  shows(2);
 
   // Under the hourglass a click does nothing, not even the save question.
+  ed_->doc.blnModified = true;
+  boxes_.boxes.clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m.calls.clear();
-  item(1)->trigger();
+  item(2)->trigger();
   EXPECT_TRUE(m.calls.isEmpty());
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
   QApplication::restoreOverrideCursor();
+  shows(2);
 
   // A cancelled save question or a kept chart ends the call.
-  m.askSaveAnswer = SaveResult::NotSaved;
-  m.calls.clear();
-  item(1)->trigger();
-  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges"}));
-  m.askSaveAnswer = SaveResult::NotNeeded;
+  boxes_.Answers({msgbox::Cancel});
+  item(2)->trigger();
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow"}));
+  EXPECT_EQ(BoxTexts(), QStringList{GetResText(kTextProgramChangedSave)});
+  shows(2);
   m.sfcAnswer = 2;
   m.calls.clear();
-  item(1)->trigger();
+  boxes_.boxes.clear();
+  item(2)->trigger();
   EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow"}));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  shows(2);
 }
 
 TEST_F(MainWindowTest, OpenWithoutAModelAsksForOneBeforeReading) {
   QTemporaryDir dir;
   const QString p = dir.filePath(QStringLiteral("a.PLC"));
-  QFile f(p);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
+  WriteProject(p, kModelKY2, QStringLiteral("X7 ~ (Y7)"));
+  if (HasFatalFailure()) return;
   RecordingMain& m = Load();
   ASSERT_EQ(ed_->model.lngPlcType, 0);
   bool dialogSeenBeforeRead = false;
   WhileModal([&] { m.OpenRecentFile(p); },
              [&](QWidget* dlg) {
-               dialogSeenBeforeRead = m.calls.filter(QStringLiteral("OpenFile(")).isEmpty();
+               dialogSeenBeforeRead = ed_->doc.strProjectFile != p;
                auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("cmdOK"));
                ASSERT_NE(ok, nullptr);
                ok->click();
@@ -607,7 +661,8 @@ TEST_F(MainWindowTest, OpenWithoutAModelAsksForOneBeforeReading) {
   EXPECT_TRUE(dialogSeenBeforeRead);
   EXPECT_NE(ed_->model.lngPlcType, 0);
   EXPECT_EQ(m.Item("mnuSystem__MIO")->isVisible(), ed_->model.lngPlcType == 1);
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,0)").arg(p)));
+  EXPECT_EQ(ed_->doc.strProjectFile, p);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X7"));
 }
 
 // --- Status texts --------------------------------------------------------------------
@@ -834,21 +889,55 @@ TEST_F(MainWindowTest, ToolbarFacesAndEveryCaption) {
 // The buttons that edit the ladder are tried in the Edit menu's tests, the
 // ones that talk to the PLC in the communication tests.
 TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
+  Store("Settings", "PlcType", QStringLiteral("24"));
+  QTemporaryDir dir;
+  const QString first = dir.filePath(QStringLiteral("first.PLC"));
+  const QString second = dir.filePath(QStringLiteral("second.PLC"));
+  WriteProject(first, kModelKY2, QStringLiteral("X1 ~ (Y1)"));
+  WriteProject(second, kModelKY2, QStringLiteral("X2 ~ (Y2)"));
+  if (HasFatalFailure()) return;
+  dialogs::ScriptedProvider files;
   RecordingMain& m = Load();
+  // With IL files offered, Open shows the project and IL files together
+  // (filter 3), Open IL the IL files first.
+  ed_->opt.blnOptOpenIL = true;
+  files.openAnswers = {first};
   m.calls.clear();
   m.tbToolBar_ButtonClick(QStringLiteral("Open"));
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile1(0)"))) << m.calls.join(u',').toStdString();
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].filterIndex, 3);
+  EXPECT_EQ(ed_->doc.strProjectFile, first);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X1"));
   // Keys compare with case; an unknown key does nothing.
   m.calls.clear();
   m.tbToolBar_ButtonClick(QStringLiteral("open"));
   m.tbToolBar_ButtonClick(QStringLiteral("Nothing"));
   EXPECT_TRUE(m.calls.isEmpty());
-  // A real click on the toolbar's button.
-  m.calls.clear();
+  EXPECT_EQ(files.fileRequests.size(), 1);
+  // A real click on the toolbar's button, the project changed: the chart
+  // editor's close query and the save question come before the dialog;
+  // cancelled, there is no dialog.
   QWidget* open = m.tbToolBar->widgetForAction(m.Button(2));
   ASSERT_NE(open, nullptr);
+  ed_->doc.blnModified = true;
+  boxes_.Answers({msgbox::Cancel});
   QTest::mouseClick(open, Qt::LeftButton);
-  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", "OpenFile1(0)"}));
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow"}));
+  EXPECT_EQ(BoxTexts(), QStringList{GetResText(kTextProgramChangedSave)});
+  EXPECT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(ed_->doc.strProjectFile, first);
+  // Answered No: the dialog, then the chosen project.
+  m.calls.clear();
+  boxes_.boxes.clear();
+  boxes_.Answers({msgbox::No});
+  files.openAnswers = {second};
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_EQ(m.calls.filter(QStringLiteral("CloseSfcWindow")).size(), 1);
+  EXPECT_EQ(BoxTexts(), QStringList{GetResText(kTextProgramChangedSave)});
+  ASSERT_EQ(files.fileRequests.size(), 2);
+  EXPECT_EQ(files.fileRequests[1].filterIndex, 3);
+  EXPECT_EQ(ed_->doc.strProjectFile, second);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X2"));
   // Monitor stop from the toolbar's monitor face.
   ed_->monitorRun.blnMonitorRunning = true;
   m.tbToolBar_ButtonClick(QStringLiteral("MonitorStop"));
@@ -1031,9 +1120,8 @@ TEST_F(MainWindowTest, ProjectNamedOnTheCommandLineIsOpened) {
   Store("Settings", "PlcType", QStringLiteral("22"));
   QTemporaryDir dir;
   const QString p = dir.filePath(QStringLiteral("My Project.PLC"));
-  QFile f(p);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
+  WriteProject(p, kModelKY1, QStringLiteral("X3 ~ (Y3)"));
+  if (HasFatalFailure()) return;
   StartupEnv env;
   env.screenFonts = kSetupFonts;
   env.screenWidthPixels = 1024;
@@ -1048,8 +1136,11 @@ TEST_F(MainWindowTest, ProjectNamedOnTheCommandLineIsOpened) {
   ASSERT_EQ(w, main_);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(ed_->model.lngPlcType, 22);
-  EXPECT_EQ(main_->calls.filter(QStringLiteral("OpenFile(")),
-            (QStringList{QStringLiteral("OpenFile(%1,0)").arg(QFileInfo(p).absoluteFilePath())}));
+  const QString opened = QFileInfo(p).absoluteFilePath();
+  EXPECT_EQ(ed_->doc.strProjectFile, opened);
+  EXPECT_EQ(ed_->doc.strFileState, QStringLiteral("Old"));
+  EXPECT_EQ(main_->LadderWindow()->windowTitle(), LadderCaption(opened));
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X3"));
 }
 
 

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,8 +92,8 @@ void OnWindow(std::function<void(W&)> act, int turnsLeft = 2000) {
   });
 }
 
-// The main window with the windows of later subsystems, the save question
-// and the new project name recorded; PLC operations reach the simulated PLC.
+// The main window with the windows of later subsystems recorded; PLC
+// operations reach the simulated PLC.
 class MenuMain : public frmMain,
                  public FindReplaceWindow,
                  public NetCommentDialog,
@@ -113,18 +115,8 @@ class MenuMain : public frmMain,
   }
   QStringList calls;
   int unlisted = 0;  // calls the tests do not follow
-  SaveResult askSave = SaveResult::NotNeeded;
   std::function<bool()> onNetComment;  // the dialog's answer
 
-  SaveResult AskSaveChanges() override {
-    calls << QStringLiteral("AskSaveChanges");
-    return askSave;
-  }
-  QString strGetNewFileName() override {
-    calls << QStringLiteral("strGetNewFileName");
-    ed().doc.strFileState = QStringLiteral("New");
-    return QStringLiteral("/tmp/KY2_new.PLC");
-  }
   // The ladder view's and the later subsystems' windows as they ask for
   // them through ed.roles (the menus open the main window's own).
   void ShowFindReplace() override { calls << QStringLiteral("role frmSearchReplaceOld"); }
@@ -143,12 +135,6 @@ class MenuMain : public frmMain,
   void ShowRomSplitter() override { ++unlisted; }
   void ResetPageTabs() override { ++unlisted; }
   void ResetDataBank() override { ++unlisted; }
-
- private:
-  Editor& ed() { return *edp; }
-
- public:
-  Editor* edp = nullptr;
 };
 
 class MenusTest : public ::testing::Test {
@@ -162,7 +148,6 @@ class MenusTest : public ::testing::Test {
     ed->start.intCaptionHeight = 34;
     ed->start.lngUiLcid = 1033;
     main = new MenuMain(*ed);
-    main->edp = ed.get();
     main->screenPixels = QSize(1024, 768);
     main->hasFocus = [] { return true; };
     main->MDIForm_Load();
@@ -503,23 +488,28 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   StartPlc();
   if (HasFatalFailure()) return;
   ed->main.blnCommXfer = true;
-  main->askSave = SaveResult::NotSaved;  // the user cancels the save question
+  // The project changed, the user cancels the save question: nothing more.
+  ed->doc.blnModified = true;
+  boxes.Answers({msgbox::Cancel});
   Run("mnuCommUpload");
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextProgramChangedSave)}));
+  EXPECT_TRUE(main->calls.isEmpty());
   EXPECT_EQ(sim.Count(), 0);
-  main->calls.clear();
-  main->askSave = SaveResult::NotNeeded;
+  boxes.boxes.clear();
   // The I/O panel open: the upload closes it first.
   main->OwnToolWindows().frmSimpHMI_Show();
   ASSERT_TRUE(ed->project.blnSimpHmiLoaded);
   // The PLC refuses the first program read: the upload stops in the
   // middle of its transfer, and the command hides the bar all the same.
   ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=31")));
-  boxes.Answers({msgbox::OK, msgbox::OK});
+  // The save question (answered No) comes before the transfer.
+  boxes.Answers({msgbox::No, msgbox::OK, msgbox::OK});
   Run("mnuCommUpload");
   EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_EQ(Boxes()[0], GetResText(kTextProgramChangedSave));
   // The transfer's own end hides the bar, and the command after it.
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "Progress(0)", "Progress(0)"}));
+  EXPECT_EQ(main->calls, QStringList({"Progress(0)", "Progress(0)"}));
   EXPECT_FALSE(ed->project.blnSimpHmiLoaded);
   EXPECT_FALSE(ed->main.blnCommXfer);
 }
@@ -612,15 +602,26 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
     EXPECT_TRUE(ed->pkg.blnPackageOpen);
     w.cmdCancel->click();
   };
-  // No: the PLC keeps running, no window.
-  boxes.Answers({msgbox::No});
+  // A changed project with a ladder, its folder a temporary one.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ed->project.strPathPlcSrc = folder.path();
+  ed->doc.strFileState = QStringLiteral("Old");
+  DrawLadder(*ed, QStringLiteral("X5 ~ (Y5)"));
+  ed->doc.blnModified = true;
+  const QString newName = folder.filePath(ed->model.strModelFilePrefix + QStringLiteral("0.plc"));
+  // The save question (No) and the new project come first; then the link
+  // is made usable (the port opened) and the PLC's state read. No to the
+  // stop: the PLC keeps running, no window.
+  boxes.Answers({msgbox::No, msgbox::No});
   Run("mnuFilePackage");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcStopBackup)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextProgramChangedSave), GetResText(kTextPlcStopBackup)}));
   EXPECT_FALSE(windowShown);
   EXPECT_FALSE(Codes().contains(QStringLiteral("02")));
-  // The save question and the new name come first; then the link is made
-  // usable (the port opened) and the PLC's state read.
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "strGetNewFileName"}));
+  EXPECT_EQ(ed->doc.strProjectFile, newName);
+  EXPECT_EQ(ed->doc.strFileState, QStringLiteral("New"));
+  EXPECT_TRUE(ed->ladder.udtContactCells[0][0].component.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(newName));  // named, not written
   EXPECT_TRUE(main->MSComm1.isOpen());
   EXPECT_EQ(Codes().value(0), QStringLiteral("03"));
   // Yes: stop, then the window.
@@ -691,7 +692,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk)) << Codes().join(u' ').toStdString();
   boxes.boxes.clear();
 
-  main->askSave = SaveResult::NotNeeded;
+  ed->doc.blnModified = false;  // nothing to ask before the upload
   // The status texts shown while the upload runs.
   QStringList statuses;
   QTimer watch;
