@@ -83,6 +83,7 @@
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
+#include "editor/files/textio.h"
 #include "editor/memory/memoryeditors.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -344,6 +345,7 @@ void frmMain::ConnectCommands() {
   On("mnuFileNew", [this] { mnuFileNew_Click(); });
   On("mnuFileOpen", [this] { mnuFileOpen_Click(); });
   On("mnuFileOpenIL", [this] { mnuFileOpenIL_Click(); });
+  On("mnuFileOpenText", [this] { OpenFileText(ed_); });
   On("mnuFileSave", [this] { SaveDocument(ed_); });
   On("mnuFileSaveAs", [this] { SaveDocumentAs(ed_, false); });
   On("mnuFileSaveAsIL", [this] { SaveDocumentAs(ed_, true); });

@@ -25,6 +25,8 @@ const MenuEntry kMenus[] = {
     // --- File ---
     {"mnuFile", "mnuFileNew", "&New", "Ctrl+N", 0},
     {"mnuFile", "mnuFileOpen", "&Open...", "Ctrl+O", 0},
+    // The import of an instruction-list text file: designed in, never shown.
+    {"mnuFile", "mnuFileOpenText", "Open Text File...", "", NEVER},
     {"mnuFile", "", "-", "", S},
     {"mnuFile", "mnuFileSave", "&Save", "Ctrl+S", 0},
     {"mnuFile", "mnuFileSaveAs", "Save &As...", "Ctrl+A", 0},

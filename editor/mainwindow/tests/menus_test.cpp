@@ -416,6 +416,27 @@ TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
   EXPECT_TRUE(main->calls.isEmpty());
 }
 
+// The import of an instruction-list text file sits in the File menu, never
+// shown; the hidden item runs the import it stands for.
+TEST_F(MenusTest, TheHiddenOpenTextItemImportsAnInstructionListText) {
+  QAction* item = main->Item(QStringLiteral("mnuFileOpenText"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isVisible());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("prog.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("ld     x0\r\nOUT    Y0\r\nEND\r\n");
+  f.close();
+  dialogs::ScriptedProvider files;
+  files.openAnswers << path;
+  Run("mnuFileOpenText");
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(ed->prog.strILLines[0].trimmed(), QStringLiteral("LD     X0"));
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].operand, QStringLiteral("Y0"));
+}
+
 TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
   ed->doc.strFileState = QStringLiteral("New");
   ed->view.blnCursorInContact = true;
