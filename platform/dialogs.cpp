@@ -10,7 +10,6 @@ class CancelAll : public Provider {
  public:
   std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
   std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<uint32_t> ChooseColor(uint32_t) override { return std::nullopt; }
   std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
   std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice&) override { return std::nullopt; }
 };
@@ -78,10 +77,6 @@ std::optional<QString> ScriptedProvider::SaveFile(const FileRequest& r) {
   ++dialogsShown;
   fileRequests.append(r);
   return Next(saveAnswers);
-}
-std::optional<uint32_t> ScriptedProvider::ChooseColor(uint32_t) {
-  ++dialogsShown;
-  return Next(colorAnswers);
 }
 std::optional<FontChoice> ScriptedProvider::ChooseFont(const FontChoice&) {
   ++dialogsShown;

@@ -1,4 +1,4 @@
-// The common dialogs (open, save, colour, font, printer) behind a provider
+// The common dialogs (open, save, font, printer) behind a provider
 // that tests replace. A dialog the user cancels answers nullopt.
 #pragma once
 
@@ -63,8 +63,6 @@ class Provider {
   virtual ~Provider() = default;
   virtual std::optional<QString> OpenFile(const FileRequest& r) = 0;
   virtual std::optional<QString> SaveFile(const FileRequest& r) = 0;
-  // Colours are 0x00BBGGRR, as the settings store keeps them.
-  virtual std::optional<uint32_t> ChooseColor(uint32_t initial) = 0;
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
   virtual std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) = 0;
 };
@@ -81,12 +79,10 @@ class ScriptedProvider : public Provider {
   ~ScriptedProvider() override;
   std::optional<QString> OpenFile(const FileRequest& r) override;
   std::optional<QString> SaveFile(const FileRequest& r) override;
-  std::optional<uint32_t> ChooseColor(uint32_t initial) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
   std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
 
   QList<std::optional<QString>> openAnswers, saveAnswers;
-  QList<std::optional<uint32_t>> colorAnswers;
   QList<std::optional<FontChoice>> fontAnswers;
   QList<std::optional<PrinterChoice>> printerAnswers;
   QList<FileRequest> fileRequests;

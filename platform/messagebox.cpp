@@ -8,7 +8,6 @@ QPointer<QObject> g_owner;
 
 OwnerScope::OwnerScope(QObject* owner) : previous_(g_owner) { g_owner = owner; }
 OwnerScope::~OwnerScope() { g_owner = previous_; }
-QObject* CurrentOwner() { return g_owner; }
 
 QList<int> AnswersOf(int style) {
   switch (style & 0x0F) {

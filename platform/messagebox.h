@@ -73,7 +73,6 @@ class OwnerScope {
  private:
   QPointer<QObject> previous_;
 };
-QObject* CurrentOwner();
 
 // Installs a sink (not owned); nullptr removes it. Returns the previous one.
 Sink* SetSink(Sink* sink);

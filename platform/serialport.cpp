@@ -11,11 +11,6 @@
 namespace serial {
 namespace {
 
-QString& PortsTitleRef() {
-  static QString title = QStringLiteral("Kelvo");
-  return title;
-}
-
 QString PortKey(int n) { return QStringLiteral("COM%1").arg(n); }
 
 }  // namespace
@@ -30,8 +25,7 @@ bool IsPseudoTerminal(int descriptor) {
   return m >= kPtySlaveFirstMajor && m <= kPtySlaveLastMajor;
 }
 
-QString PortsTitle() { return PortsTitleRef(); }
-void SetPortsTitle(const QString& title) { PortsTitleRef() = title; }
+QString PortsTitle() { return QStringLiteral("Kelvo"); }
 
 QStringList SystemPortPaths() {
   QStringList out;

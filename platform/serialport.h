@@ -38,9 +38,8 @@ enum Event : int { evSend = 1, evReceive = 2, evReceiveParity = 1009, evDeviceLo
 inline constexpr int kMaxComPort = 16;
 
 // The settings title whose section "Ports" maps COM numbers (shared by all
-// programs of the toolset unless set otherwise).
+// programs of the toolset).
 QString PortsTitle();
-void SetPortsTitle(const QString& title);
 
 // The device path of COMn: the mapped path, else the n-th listed system
 // port; empty when there is none (and for n outside 1..16).

@@ -124,24 +124,4 @@ QList<QPair<QString, QString>> GetAllSettings(const QString& appTitle, const QSt
   return out;
 }
 
-QString ReadIniValue(const QString& iniPath, const QString& section, const QString& key) {
-  // A plain reader: QSettings would take escapes and quoting of its own.
-  QFile f(iniPath);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  bool inSection = false;
-  while (!f.atEnd()) {
-    const QString line = QString::fromUtf8(f.readLine()).remove(u'\r').remove(u'\n');
-    const QString t = line.trimmed();
-    if (t.startsWith(u'[')) {
-      inSection = t.mid(1, t.indexOf(u']') - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    if (!inSection || t.startsWith(u';')) continue;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0) continue;
-    if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
-  }
-  return {};
-}
-
 }  // namespace settings

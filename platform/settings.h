@@ -30,8 +30,4 @@ void DeleteSetting(const QString& appTitle, const QString& section, const QStrin
 // Every key of a section with its value, in the order the file holds them.
 QList<QPair<QString, QString>> GetAllSettings(const QString& appTitle, const QString& section);
 
-// Reads a key of a plain INI file (the text-override file and other files
-// beside the programs); empty when the file, section or key is missing.
-QString ReadIniValue(const QString& iniPath, const QString& section, const QString& key);
-
 }  // namespace settings

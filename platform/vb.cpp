@@ -117,18 +117,6 @@ std::optional<int32_t> CLng(double v) {
   return static_cast<int32_t>(r);
 }
 
-std::optional<int64_t> IntDiv(double a, double b) {
-  const double ra = RoundHalfEven(a), rb = RoundHalfEven(b);
-  if (rb == 0 || !std::isfinite(ra) || !std::isfinite(rb)) return std::nullopt;
-  return static_cast<int64_t>(ra) / static_cast<int64_t>(rb);
-}
-
-std::optional<int64_t> Mod(double a, double b) {
-  const double ra = RoundHalfEven(a), rb = RoundHalfEven(b);
-  if (rb == 0 || !std::isfinite(ra) || !std::isfinite(rb)) return std::nullopt;
-  return static_cast<int64_t>(ra) % static_cast<int64_t>(rb);
-}
-
 namespace {
 uint64_t Pattern(int64_t v) {
   if (v >= 0) return static_cast<uint64_t>(v);

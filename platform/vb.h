@@ -1,7 +1,7 @@
 // Number semantics of the language the PLC tools were first written in, kept
 // because stored files, PLC texts and users' entries rely on them: Val's
-// leading-number parse, CInt/CLng's banker's rounding with overflow, integer
-// division and Mod, Hex$/Oct$ of negative numbers, and -1 as true.
+// leading-number parse, CInt/CLng's banker's rounding with overflow, Hex$/Oct$
+// of negative numbers, and -1 as true.
 #pragma once
 
 #include <QString>
@@ -34,12 +34,6 @@ std::optional<int32_t> CLng(double v);
 // Integer gives).
 inline int16_t WrapInt16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 inline int32_t WrapInt32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v & 0xFFFFFFFF)); }
-
-// a \ b and a Mod b: both operands rounded half to even first; the quotient
-// is truncated toward zero; the remainder takes the sign of a. A divisor that
-// rounds to zero gives nullopt ("Division by zero").
-std::optional<int64_t> IntDiv(double a, double b);
-std::optional<int64_t> Mod(double a, double b);
 
 // Hex$ and Oct$: upper-case digits without leading zeros. A negative value in
 // the 16-bit range shows its 16-bit pattern (Hex$(-1) = "FFFF"), other

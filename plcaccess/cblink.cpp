@@ -61,11 +61,6 @@ int ErrorReport::PostOrKeepError(const QString& text, int style, const QString& 
   return 0;
 }
 
-int16_t OperandNumber(const QString& name) {
-  const int n = NumberOf(name);
-  return static_cast<int16_t>(n < 0 ? 0 : n);
-}
-
 int32_t RegisterAddress(const QString& name, int16_t& width, ErrorReport& report) {
   if (name.isEmpty()) return kInvalidAddress;
   report.strErrMsg.clear();

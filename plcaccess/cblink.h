@@ -69,11 +69,6 @@ struct ErrorReport {
 
 // --- Device names -------------------------------------------------------
 
-// The number part of a device name (after "Kn" and the letter of a bit
-// group, else after the letter): octal for X and Y, decimal otherwise, read
-// up to the first character that is no digit of the base; 0 when empty or
-// beyond 16 bits.
-int16_t OperandNumber(const QString& name);
 // Byte address and width (1, 2 or 4) of a register name; a bit group KnX..
 // KnS takes width 2 for n 1-4 and 4 for n 5-8. A name that names no device
 // of the image is reported ("Error : no " and the name) and gives

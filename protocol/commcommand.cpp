@@ -61,8 +61,6 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::span<const CommCommandInfo> CommCommandTable() { return kCommands; }
-
 const CommCommandInfo* FindCommCommand(const QByteArray& code) {
   for (const auto& c : kCommands)
     if (code == c.code) return &c;

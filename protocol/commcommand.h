@@ -96,8 +96,6 @@ struct CommCommandInfo {
 
 // The row of a code, or nullptr for a code outside the table.
 const CommCommandInfo* FindCommCommand(const QByteArray& code);
-// All rows, in code order.
-std::span<const CommCommandInfo> CommCommandTable();
 
 // Expected length of the good reply in characters; count is used by 50
 // only. 0 for a code outside the table.

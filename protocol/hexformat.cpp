@@ -6,11 +6,9 @@ QString LastHex(uint32_t pattern, int n) {
 
 QString Hex2OfByte(uint8_t value) { return LastHex(value, 2); }
 QString Hex2OfInt(int16_t value) { return LastHex(static_cast<uint16_t>(value), 2); }
-QString Hex2OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 2); }
 QString Hex4OfInt(int16_t value) { return LastHex(static_cast<uint16_t>(value), 4); }
 QString Hex4OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 4); }
 QString Hex8OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 8); }
-QString Dec2OfInt(int16_t value) { return (u'0' + QString::number(value)).right(2); }
 
 void WordToBytes(int16_t word, uint8_t& high, uint8_t& low) {
   const auto w = static_cast<uint16_t>(word);

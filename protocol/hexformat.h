@@ -14,11 +14,9 @@ QString LastHex(uint32_t pattern, int n);
 
 QString Hex2OfByte(uint8_t value);
 QString Hex2OfInt(int16_t value);
-QString Hex2OfLong(int32_t value);
 QString Hex4OfInt(int16_t value);
 QString Hex4OfLong(int32_t value);
 QString Hex8OfLong(int32_t value);
-QString Dec2OfInt(int16_t value);
 
 // --- Words and bytes ---
 

@@ -51,8 +51,6 @@ std::optional<DeviceClass> IfHeld(DeviceClass cls, int32_t number) {
 
 }  // namespace
 
-std::span<const ClassLayout> Layouts() { return kLayouts; }
-
 const ClassLayout& Layout(DeviceClass cls) { return kLayouts[static_cast<size_t>(cls)]; }
 
 std::optional<Location> Locate(DeviceClass cls, int32_t number) {
@@ -92,12 +90,6 @@ std::optional<DeviceClass> ValueClassOf(char letter, int32_t number) {
 std::optional<DeviceClass> ContactClass(char letter, int32_t number) {
   const std::optional<DeviceClass> cls = ContactClassOf(letter, number);
   return cls ? IfHeld(*cls, number) : std::nullopt;
-}
-
-std::optional<DeviceClass> CoilClass(char letter, int32_t number) {
-  if (letter == 'T') return IfHeld(C::TimerCoil, number);
-  if (letter == 'C') return IfHeld(C::CounterCoil, number);
-  return ContactClass(letter, number);
 }
 
 std::optional<DeviceClass> ValueClass(char letter, int32_t number) {

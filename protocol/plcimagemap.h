@@ -99,8 +99,6 @@ struct ClassLayout {
   int32_t width;        // 0: one bit per device; else bytes per device
 };
 
-// Every class, in address order.
-std::span<const ClassLayout> Layouts();
 const ClassLayout& Layout(DeviceClass cls);
 
 // The place of one device: its byte, its bit (0..7; -1 for a value) and the
@@ -121,12 +119,10 @@ int32_t AddressOf(DeviceClass cls, int32_t number);
 // Which class holds a device, by letter (upper case) and number:
 // - the contact view: X, Y, M, S, T and C their bits (M9000 up the special
 //   relays);
-// - the coil view: as the contact view, T and C their coil bits;
 // - the value view: X, Y, M and S their bits, T and C their current values
 //   (C200 up 32-bit), D the data and special registers.
 // None for a letter or number the map does not hold.
 std::optional<DeviceClass> ContactClass(char letter, int32_t number);
-std::optional<DeviceClass> CoilClass(char letter, int32_t number);
 std::optional<DeviceClass> ValueClass(char letter, int32_t number);
 // The class of the contact and the value view by the same rules, the number
 // not checked against the class: for callers that move any number by its

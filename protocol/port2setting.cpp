@@ -154,14 +154,6 @@ QString Port2AppName(const QByteArray& app) {
   return QString();
 }
 
-int Port2LinkBaud(const QByteArray& code) {
-  if (code == "0") return 19200;
-  if (code == "1") return 38400;
-  if (code == "2") return 9600;
-  if (code == "3") return 4800;
-  return 0;
-}
-
 int Port2BaudNumber(int baud) {
   for (int n = 3; n <= 10; ++n)
     if (kBaudOfNumber[n] == baud) return n;
@@ -179,19 +171,4 @@ QByteArray EncodePort2Format(const Port2SerialFormat& format) {
   if (format.bit8) w |= 0x100;
   if (format.bit9) w |= 0x200;
   return QByteArray::number(w, 16).toUpper().rightJustified(4, '0');
-}
-
-bool DecodePort2Format(const QByteArray& hex4, Port2SerialFormat& format) {
-  format = Port2SerialFormat();
-  bool ok = false;
-  const int w = hex4.size() == 4 ? hex4.toInt(&ok, 16) : 0;
-  if (!ok) return false;
-  format.eightDataBits = (w & 1) != 0;
-  const int parity = (w >> 1) & 3;
-  format.parity = parity == 3 ? 2 : parity == 1 ? 1 : 0;
-  format.twoStopBits = (w & 8) != 0;
-  format.baud = Port2BaudOfNumber((w >> 4) & 0xF);
-  format.bit8 = (w & 0x100) != 0;
-  format.bit9 = (w & 0x200) != 0;
-  return true;
 }

@@ -2,8 +2,8 @@
 // sends in its reply to command 13 and takes as the data of command 14. This
 // is its one codec: the reply decoder of 13 takes a setting apart with
 // DecodeCommPort2, the second-port dialog builds the text to send with
-// BuildCommPort2Setting and shows the serial format word through
-// DecodePort2Format / EncodePort2Format.
+// BuildCommPort2Setting and packs the serial format word with
+// EncodePort2Format.
 //
 // Layout (positions from 1; hex fields upper-case, most significant digit
 // first, padded with "0"; unused positions hold "0"):
@@ -77,10 +77,6 @@ bool Port2AppAccepted(const QByteArray& type, const QByteArray& app);
 // anything else "".
 QString Port2AppName(const QByteArray& app);
 
-// The baud rate of a link baud code ("0" 19200, "1" 38400, "2" 9600,
-// "3" 4800); 0 for any other text.
-int Port2LinkBaud(const QByteArray& code);
-
 // The serial format word of Non Protocol and Modbus.
 struct Port2SerialFormat {
   bool eightDataBits = true;   // bit 0
@@ -93,9 +89,6 @@ struct Port2SerialFormat {
 // The four hex digits of a format; a baud rate without a number gives 0 in
 // bits 4-7.
 QByteArray EncodePort2Format(const Port2SerialFormat& format);
-// The format of four hex digits; false (and the default format) when the
-// text is not four hex digits.
-bool DecodePort2Format(const QByteArray& hex4, Port2SerialFormat& format);
 // The baud number (3..10) of a rate, 0 when it has none; and back (0 for a
 // number without a rate).
 int Port2BaudNumber(int baud);

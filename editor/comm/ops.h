@@ -32,9 +32,8 @@ bool WritePgmConfig(Editor& ed, LinkPort& port, const QString& station);
 void BuildUsedSectorMap(Editor& ed);
 // Sets lngXferCount from intUsedSectorMap.
 void UsedSectorCount(Editor& ed);
-// units x 500 \ 4: the byte length of the display formats of units units.
-int FileRegFormatBytes(int units);
-// The sectors those bytes take (14 units: 1750 bytes, 14 sectors).
+// The sectors the display formats of units units take, units x 500 \ 4
+// bytes (14 units: 1750 bytes, 14 sectors).
 int FileRegFormatSectors(int units);
 // The pause of Delay unless skip is set.
 void DelayUnless(float seconds, bool skip);

@@ -47,8 +47,6 @@ bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int fir
 
 }  // namespace
 
-int FileRegFormatBytes(int units) { return units * 500 / 4; }
-
 int FileRegFormatSectors(int units) { return FileRegFormatSectorCount(units); }
 
 void DelayUnless(float seconds, bool skip) {

@@ -95,10 +95,6 @@ bool GetImageBit(const Editor& ed, int16_t base, int16_t bit) {
   return (image[size_t(idx)] >> (bit % 8)) & 1;
 }
 
-void BitMask(int16_t bit, uint8_t& mask) {
-  if (bit >= 0 && bit <= 7) mask = static_cast<uint8_t>(1u << bit);
-}
-
 void SetForceFlag(Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
   if (idx >= 0) ed.link.bytPlcImage[size_t(idx)] |= static_cast<uint8_t>(1u << (bitNumber % 8));

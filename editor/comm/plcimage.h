@@ -58,8 +58,6 @@ int16_t ForceBitNumber(const QString& letter, int16_t number);
 int16_t ParseForceDevice(const QString& text);
 // Bit (bit mod 8) of image byte base + bit \ 8; false outside the image.
 bool GetImageBit(const Editor& ed, int16_t base, int16_t bit);
-// mask := 2 to the power of bit for 0 to 7; other values leave it.
-void BitMask(int16_t bit, uint8_t& mask);
 // The force/disable bitmap of the image (bit numbers 0 to 8191; others are
 // ignored and read as not set).
 void SetForceFlag(Editor& ed, int16_t bitNumber);

@@ -97,8 +97,3 @@ int16_t CommDataKind(int16_t intCommDataCmd, int16_t intCommDataArea) {
     default: return 0;
   }
 }
-
-int16_t CommDataCmdOfKind(int16_t kind) {
-  static const int16_t kCmd[8] = {1, 2, 3, 1, 1, 1, 2, 3};
-  return kind >= 0 && kind < 8 ? kCmd[kind] : 0;
-}

@@ -38,6 +38,3 @@ bool IsCode3rd(const QString& text);
 // 8788, from its command group (1 read, 2 write, 3 write single) and data
 // area (0 coils, 1 inputs, 3 input registers, 4 holding registers).
 int16_t CommDataKind(int16_t intCommDataCmd, int16_t intCommDataArea);
-
-// The command group of each entry of that list, by index 0 to 7.
-int16_t CommDataCmdOfKind(int16_t kind);

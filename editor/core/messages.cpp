@@ -99,14 +99,6 @@ QString ProgramVersionText() {
 
 void SetEndProgramHandler(std::function<void()> handler) { g_endProgram = std::move(handler); }
 
-QString ErrorLogPath() {
-  QFile f;
-  if (!OpenLog(f)) return QString();
-  const QString path = f.fileName();
-  f.close();
-  return path;
-}
-
 QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText) {
   const ErrorState& e = ed.err;
   QByteArray rec = ansi::Encode(ed.roles.trace ? ed.roles.trace->GetTraceText() : QString());

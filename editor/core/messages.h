@@ -66,11 +66,6 @@ void ErrWindowTick(Editor& ed);
 void SetProgramVersion(int major, int minor, int revision);
 QString ProgramVersionText();
 
-// Error.log in the program folder (ProgramFolder, restext.h) when that can
-// be written, else in the user's data folder; empty when neither can. The
-// file is created empty when it does not exist yet.
-QString ErrorLogPath();
-
 // What "close the application" does; the default ends the process at once
 // (no unload questions, nothing saved).
 void SetEndProgramHandler(std::function<void()> handler);

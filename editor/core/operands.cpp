@@ -372,12 +372,6 @@ bool HasNonDigit(QString& text) {
   return false;
 }
 
-bool IsValueInRange(QString& text, int16_t low, int16_t high) {
-  text = text.trimmed();
-  const double v = vb::Val(text);
-  return v >= low && v <= high;
-}
-
 bool IsDeviceToken(const QString& token) {
   if (token.isEmpty()) return false;
   const QChar first = token[0];

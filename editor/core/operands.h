@@ -57,7 +57,6 @@ bool IsOctalDigits(const QString& text);
 bool IsDecimalDigits(const QString& text, const QString& letter);
 bool IsHexDigits(QString& text);    // upper-cases in place
 bool HasNonDigit(QString& text);    // trims in place
-bool IsValueInRange(QString& text, int16_t low, int16_t high);  // trims in place
 
 // Token tests shared by the operand checks of the editor.
 // X Y M S T C D V Z P I N with a digit second and last; or "K", a digit and

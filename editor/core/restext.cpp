@@ -27,7 +27,8 @@ const QString kIniSection = QStringLiteral("Brenvistakorn");
 constexpr qint64 kMaxIniBytes = 1024 * 1024;
 
 // The keys of one section of an initialisation file (folded to lower case)
-// with their values as ReadIniKey gives them; the first of equal keys wins.
+// with their values (cut to 254 characters and at the first NUL, trailing
+// blanks dropped); the first of equal keys wins.
 using IniSection = QHash<QString, QString>;
 
 IniSection ParseIniSection(const QByteArray& bytes, const QString& section) {
@@ -178,12 +179,6 @@ QString GetResText(int number) {
   }
   const QString t = WithCrLf(StringTableText(number));
   return g_ini.blnTextIni ? ExpandNewlines(t) : t;
-}
-
-QString ReadIniKey(const QString& file, const QString& section, const QString& key) {
-  const std::optional<QByteArray> bytes = ReadIniBytes(file);
-  if (!bytes) return {};
-  return ParseIniSection(*bytes, section).value(key.toCaseFolded());
 }
 
 int TextIniReads() { return g_cache.reads; }

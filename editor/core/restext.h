@@ -40,13 +40,6 @@ void InitTextIni();
 // A number without any text gives the empty text.
 QString GetResText(int number);
 
-// One key of an initialisation file (ANSI code page, or UTF-8 with a byte
-// order mark); section and key match without regard to case. The value is cut
-// to 254 characters and at its first NUL, trailing blanks dropped; empty when
-// the file, section or key is missing, and for a file beyond 1 MB (no
-// initialisation file is that big).
-QString ReadIniKey(const QString& file, const QString& section, const QString& key);
-
 // How often GetResText has read the override file since InitTextIni: it keeps
 // the file's texts and reads it again only when the file changed on disk.
 int TextIniReads();

@@ -11,7 +11,6 @@
 #include "editor/crossref/resourcelist.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printtarget.h"
-#include "platform/settings.h"
 
 namespace {
 
@@ -20,27 +19,6 @@ int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 constexpr int kResColumnsInX[4] = {9, 17, 73, 11};
 
 }  // namespace
-
-void LoadResourceMargins(ResourcePrintout& p, const PrintTarget& printer) {
-  const char* keys[4] = {"Info_Left", "Info_Top", "Info_Right", "Info_Buttom"};
-  const int fallback[4] = {20, 20, 0, 20};
-  const double borders[4] = {printer.PhysicalOffsetX(), printer.PhysicalOffsetY(),
-                             printer.PaperWidth() - printer.ScaleWidth() - printer.PhysicalOffsetX(),
-                             printer.PaperHeight() - printer.ScaleHeight() - printer.PhysicalOffsetY()};
-  int16_t* out[4] = {&p.intInfoMarginLeft, &p.intInfoMarginTop, &p.intInfoMarginRight, &p.intInfoMarginBottom};
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    int mm = settings::GetSetting(ProgramTitle(), QStringLiteral("Print"), QString::fromLatin1(keys[i]),
-                                  QString::number(fallback[i]))
-                 .toInt(&ok);
-    if (!ok || mm < 0 || mm > 200) mm = fallback[i];
-    *out[i] = static_cast<int16_t>(RoundEven((mm * 56.7 - borders[i]) / 15.0));
-  }
-  const int orientation =
-      settings::GetSetting(ProgramTitle(), QStringLiteral("Print"), QStringLiteral("Info_Orientation"), QStringLiteral("2"))
-          .toInt();
-  p.intOrientation = static_cast<int16_t>(orientation == 1 ? 1 : 2);
-}
 
 int16_t SetZoom(Editor& ed, ResourcePrintout& p, PrintTarget& printer, const ResourceList& list) {
   const bool portrait = p.intOrientation == 1;

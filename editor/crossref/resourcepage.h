@@ -37,9 +37,6 @@ struct ResourcePrintout {
   int16_t intPages = 0;
 };
 
-// The margins and orientation from the "Print" settings (millimetres;
-// defaults 20, 20, 0, 20 and landscape) less the printer's borders.
-void LoadResourceMargins(ResourcePrintout& p, const PrintTarget& printer);
 // Font and rule gap for the orientation on the printer, rows a page and
 // pages (the list's final empty row is not printed). Margins that leave no
 // room for a row give 0 rows and 0 pages.

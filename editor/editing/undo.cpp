@@ -214,8 +214,6 @@ int32_t UndoSlotAt(const Editor& ed, int32_t offset) {
   return static_cast<int32_t>(v);
 }
 
-int32_t CurrentUndoSlot(const Editor& ed) { return ed.edit.lngUndoPos; }
-
 void NextUndoGroup(Editor& ed) {
   ed.edit.intUndoGroup = ed.edit.intUndoGroup >= kUndoGroupLimit ? 0 : ed.edit.intUndoGroup + 1;
 }

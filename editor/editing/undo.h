@@ -44,8 +44,6 @@ int32_t StepUndoBack(Editor& ed);
 int32_t PrevUndoSlot(const Editor& ed);
 // (position + offset) reduced into 0..10000.
 int32_t UndoSlotAt(const Editor& ed, int32_t offset);
-// The position (read by the partial translation).
-int32_t CurrentUndoSlot(const Editor& ed);
 // Group counter + 1; above 1000 it becomes 0.
 void NextUndoGroup(Editor& ed);
 // Group counter - 1; from 0 it becomes 1000.

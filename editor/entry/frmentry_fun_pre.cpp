@@ -65,11 +65,6 @@ void frmEntry_Fun_Pre::txtFunInstr_Change() {
   setProperty("HelpContextID", HelpContextOfInstruction(ed_, txtFunInstr->text()));
 }
 
-void frmEntry_Fun_Pre::AutoTestFunPre(const QString& line) {
-  txtFunInstr->setText(line);
-  cmdOK_Click();
-}
-
 void frmEntry_Fun_Pre::cmdOK_Click() {
   if (!haveRow_) return;
   QString line = txtFunInstr->text();

@@ -20,9 +20,6 @@ class frmEntry_Fun_Pre : public EntryDialogBase {
   QLabel* Label1;
   QLineEdit* txtFunInstr;
 
-  // Puts the line into the box and runs OK as the button does.
-  void AutoTestFunPre(const QString& line);
-
  public slots:
   void cmdOK_Click() override;
   void cmdReference_Click() override;

@@ -104,11 +104,6 @@ QString NicknameFromRecord(const QByteArray& name16) {
 
 bool IsValidCnnCount(int count) { return count >= 0 && count <= kCnnMaxRecords; }
 
-int CnnBlockCountField(const Editor& ed) {
-  const auto& b = ed.cnn.bytCnnBlock;
-  return (static_cast<int>(b[0]) << 8) | b[1];
-}
-
 QByteArray CnnBlockBytes(const Editor& ed) {
   const int count = std::clamp<int>(ed.cnn.intCnnCount, 0, kCnnMaxRecords);
   const auto& b = ed.cnn.bytCnnBlock;

@@ -43,8 +43,6 @@ QString NicknameFromRecord(const QByteArray& name16);
 bool IsValidCnnCount(int count);
 // The bytes that files and the package store: 0 .. count x 18 + 1.
 QByteArray CnnBlockBytes(const Editor& ed);
-// The count held in bytes 0-1 of the block.
-int CnnBlockCountField(const Editor& ed);
 
 enum class CnnLoad {
   Loaded,   // the count and the bytes were taken

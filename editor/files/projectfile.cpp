@@ -310,14 +310,6 @@ int CompCodeBase(QChar letter) {
   }
 }
 
-int CountDbcsChars(const QString& text) {
-  int n = 0;
-  const ansi::CodePage cp = ansi::Current();
-  for (const QChar c : text)
-    if (c.unicode() >= 0x80 && ansi::ByteLength(QString(c), cp) == 2) ++n;
-  return n;
-}
-
 int CountDbcsBytes(const QByteArray& bytes) {
   int n = 0;
   for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -52,8 +52,6 @@ int CompCodeBase(QChar letter);
 
 // --- Text helpers of the fixed fields ---
 
-// The double-byte characters of a text in the current code page.
-int CountDbcsChars(const QString& text);
 // The byte rule of the older files: every byte 81..FE hex counts one and
 // takes the next byte with it (FF takes the next byte without counting).
 int CountDbcsBytes(const QByteArray& bytes);

@@ -328,10 +328,6 @@ int32_t MaxPulseFrequency(const Editor& ed, int16_t y) {
   }
 }
 
-int16_t MaxPulseOutputY(const Editor& ed) { return static_cast<int16_t>(LimitsOf(ed.model.lngPlcType).maxPulseOutputY); }
-
-int16_t MaxRefCount(const Editor& ed) { return static_cast<int16_t>(LimitsOf(ed.model.lngPlcType).maxRefCount); }
-
 bool IsPulseOutputY(const Editor& ed, const QString& operand, double value) {
   return operand.startsWith(u'Y') && value <= LimitsOf(ed.model.lngPlcType).pulseOutputLimit;
 }

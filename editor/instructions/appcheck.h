@@ -58,6 +58,4 @@ bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, bool fun3
 bool CheckTpidOverlap(Editor& ed, const QStringList& tokens);
 // Model-dependent limits.
 int32_t MaxPulseFrequency(const Editor& ed, int16_t y);
-int16_t MaxPulseOutputY(const Editor& ed);
-int16_t MaxRefCount(const Editor& ed);
 bool IsPulseOutputY(const Editor& ed, const QString& operand, double value);

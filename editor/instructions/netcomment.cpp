@@ -63,13 +63,6 @@ bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes) {
   return true;
 }
 
-int PackNetCommentText(Editor& ed, const QString& text) {
-  NetCommentState& s = ed.netComments;
-  const QByteArray bytes = NetCommentTextBytes(text);
-  if (!NetCommentFits(s, static_cast<int>(bytes.size()))) return 0;
-  return WriteTextBytes(s, bytes);
-}
-
 QString UnpackNetComment(Editor& ed, QString& text) {
   NetCommentState& s = ed.netComments;
   const int limit = ReadLimit(s);
@@ -144,8 +137,6 @@ void StoreNetCommentEnd(NetCommentState& s) {
   s.bytNetCmtBlock[0] = static_cast<uint8_t>(end >> 8);
   s.bytNetCmtBlock[1] = static_cast<uint8_t>(end & 0xFF);
 }
-
-int NetCommentEndIndex(const NetCommentState& s) { return (s.bytNetCmtBlock[0] << 8) | s.bytNetCmtBlock[1]; }
 
 bool IsValidNetCommentEnd(int endIndex) { return endIndex >= kNetCmtFirstRecord && endIndex <= kNetCmtBlockSize; }
 

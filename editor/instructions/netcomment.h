@@ -56,9 +56,6 @@ bool NetCommentFits(const NetCommentState& s, int n);
 // 200 bytes, or a record that does not fit whole, writes nothing and gives
 // false.
 bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes);
-// Writes the text bytes from write position + 3 and moves the write position
-// past them; gives the number of bytes written (0 when they do not fit).
-int PackNetCommentText(Editor& ed, const QString& text);
 
 // Reads the record at the read position and moves past it. Reads never go
 // beyond the block's end index; past it the text is empty.
@@ -83,8 +80,6 @@ void ClearNetCommentBlock(NetCommentState& s);
 // Writes the write position into bytes 0-1, high byte first (the end of a
 // translation).
 void StoreNetCommentEnd(NetCommentState& s);
-// The end index held in bytes 0-1.
-int NetCommentEndIndex(const NetCommentState& s);
 // An end index the block can hold: 2..20480.
 bool IsValidNetCommentEnd(int endIndex);
 

@@ -370,9 +370,8 @@ constexpr RoleRow kRoleRows[] = {
     {FunctionNumber("MCR"), "", "1"},
 };
 
-// Flag n (1..22) of a kind record, or null; works on const records too.
-template <class Record>
-auto FlagSlot(Record& t, int flagNo) -> decltype(&t.X) {
+// Flag n (1..22) of a kind record, or null.
+int16_t* FlagSlot(typOperandTypes& t, int flagNo) {
   switch (flagNo) {
     case 1: return &t.X;
     case 2: return &t.Y;
@@ -401,11 +400,6 @@ auto FlagSlot(Record& t, int flagNo) -> decltype(&t.X) {
 }
 
 }  // namespace
-
-int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo) {
-  const int16_t* p = FlagSlot(t, flagNo);
-  return p != nullptr ? *p : 0;
-}
 
 int16_t FunOperandKind(const FunKindTable& table, int funNo, int slot) {
   if (funNo < 0 || funNo >= kFunctionCount || slot < 1 || slot > kFunctionSlots) return 0;

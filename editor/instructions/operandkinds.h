@@ -66,10 +66,6 @@ using OperandTypeTable = std::array<typOperandTypes, kOperandKindTableSize>;
 int16_t FunOperandKind(const FunKindTable& table, int funNo, int slot);
 const typOperandTypes& OperandTypeOf(const OperandTypeTable& table, int kind);
 
-// Flag number 1..22 of a kind record in the order above; 0 for any other
-// number.
-int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo);
-
 // Clears every slot, then stores the kinds; the compare-contact rows only
 // when m.blnCompareContact is set.
 void FillOperandKinds(FunKindTable& table, const InstructionModel& m);

@@ -132,38 +132,6 @@ QString AppWordClass(uint16_t w) {
   }
 }
 
-int InstructionLength(const InstructionTables& t, uint16_t w) {
-  if (w >= kFunBase && w <= 0xFBFF) {
-    const QString cls = AppWordClass(w);
-    if (cls.isEmpty()) return 0;
-    if (!(w & kFunOperands)) return 1;
-    const int fn = w & 0xFF;
-    const bool wide = cls == QLatin1String("DFUN") || cls == QLatin1String("DPFUN");
-    const QString& name = wide ? (cls == QLatin1String("DFUN") ? t.strFunMnem32[fn] : t.strFunMnem32P[fn])
-                               : (cls == QLatin1String("WFUN") ? t.strFunMnem16[fn] : t.strFunMnemP[fn]);
-    if (name == QLatin1String("ASC") || name == QLatin1String("ASCP")) return 11;
-    return 1 + t.intFunOperandCount[fn] * (wide ? 3 : 2);
-  }
-  if (w <= 0xBFFF) return 1;                     // contacts
-  if (w < 0xC200) return 0;                      // no OUT of X
-  if (w <= 0xD7FF) return 1;                     // OUT Y, OUT M
-  switch (w) {
-    case kANB: case kORB: case kMPS: case kMRD: case kMPP: case kNOP: case kINV:
-    case kFEND: case kRET: case kEND:
-      return 1;
-    case kSET: case kRST: case kPLS: case kPLF: case kEdge: case kMCR:
-      return 2;
-    default: break;
-  }
-  if (w >= 0xE600 && w <= 0xE7FF) return 2;
-  if (w >= kSTL && w <= 0xEBFF) return 1;
-  if ((w >= 0xEC00 && w <= 0xECC7) || (w >= 0xED00 && w <= 0xEDC7)) return 2;
-  if (w >= 0xEEC8 && w <= 0xEEFF) return 3;
-  if (w >= 0xEFC8 && w <= 0xEFFF) return 2;
-  if (w >= kOutS && w <= kCMT) return 2;
-  return 0;
-}
-
 }  // namespace stepcode
 
 // ---------------------------------------------------------------------------

@@ -119,11 +119,7 @@ std::optional<uint16_t> InterruptCodeOf(int64_t n);
 // code is not one of the labels.
 std::optional<QString> InterruptLabelOf(uint16_t code);
 
-// --- Lengths ---
-
-// Number of words of the instruction whose first word is w, with the
-// operand counts of the current tables; 0 when w is no valid first word.
-int InstructionLength(const InstructionTables& t, uint16_t w);
+// --- Application words ---
 
 // Form of an application first word F000..FBFF: "WFUN", "DFUN", "PFUN" or
 // "DPFUN"; empty for F5xx/F7xx/F9xx/FBxx and words outside F000..FBFF.

@@ -58,10 +58,6 @@ bool IsDeviceOrConstToken(const QString& token) {
 
 bool IsDigitChar(const QString& text) { return text.size() == 1 && IsDigit(text.at(0)); }
 
-bool IsDigitOrMinusChar(const QString& text) {
-  return text.size() == 1 && (IsDigit(text.at(0)) || text.at(0) == u'-');
-}
-
 bool IsWordRegister16(const QString& token) {
   const QChar first = At(token, 0);
   if (first == u'T' || first == u'D') return true;
@@ -105,13 +101,6 @@ QString NextDeviceName(const QString& token) {
   if (letter == u"Z") return QStringLiteral("V") + QString::number(n);
   if (letter == u"V") return QStringLiteral("Z") + QString::number(n + 1);
   return letter + QString::number(n + 1);
-}
-
-bool IsLetterChar(const QString& text) {
-  const auto between = [&](const char* low, const char* high) {
-    return QString::compare(text, QLatin1String(low)) >= 0 && QString::compare(text, QLatin1String(high)) <= 0;
-  };
-  return between("A", "Z") || between("a", "z");
 }
 
 bool IsCounter32(const QString& token) { return At(token, 0) == u'C' && vb::Val(token.mid(1)) >= 200; }

@@ -36,8 +36,6 @@ QString CollapseBlanks(const QString& text);
 bool IsDeviceOrConstToken(const QString& token);
 // The text is exactly one of "0".."9".
 bool IsDigitChar(const QString& text);
-// The text is exactly one of "0".."9" or "-".
-bool IsDigitOrMinusChar(const QString& text);
 // A 16-bit word register: T, D, or C numbered below 200.
 bool IsWordRegister16(const QString& token);
 // "K" first, "V" or "Z" third and one of X Y M S fifth.
@@ -56,8 +54,6 @@ bool IsKHConstant(const QString& token);
 // The next device in address order (the high word of a 32-bit operand):
 // X17 -> X20, Z3 -> V3, V3 -> Z4, D100 -> D101.
 QString NextDeviceName(const QString& token);
-// The text compares from "A" to "Z" or "a" to "z"; meant for one character.
-bool IsLetterChar(const QString& text);
 // "C" numbered 200 or more (an index suffix does not change the number).
 bool IsCounter32(const QString& token);
 // Every character 0..9; also true for the empty text.

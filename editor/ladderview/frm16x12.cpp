@@ -313,11 +313,6 @@ void frm16x12::ShowBookmarkBar(bool visible) {
   SyncFromModel();
 }
 
-void frm16x12::SetWindowState(int16_t state) {
-  ed_.view.ctl.WindowState = state;
-  ed_.start.intLadderWindowState = state;
-}
-
 void frm16x12::ApplyFonts() {
   const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(kTextCourierNew) : ed_.start.strMonoFontName;
   const double scale = ed_.view.sngFontScale;

@@ -71,7 +71,6 @@ class frm16x12 : public QWidget {
   void SetCaption(const QString& caption);
   void ShowProgress(bool visible, int16_t value);
   void ShowBookmarkBar(bool visible);
-  void SetWindowState(int16_t state);
 
   // Places the window's controls and repaints from the model now.
   void SyncFromModel();

@@ -55,8 +55,6 @@ int BalancedBreakWidth(const std::array<int, 6>& w, int k) {
 
 }  // namespace
 
-int16_t MaxOf4(int16_t& a, int16_t& b, int16_t& c, int16_t& d) { return std::max({a, b, c, d}); }
-
 void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int16_t& x, int16_t& y) {
   if (index < 0 || index > lv::kScreenRows - 1) {
     if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ProcessLayout_Function Index=%1").arg(index));

@@ -133,9 +133,7 @@ void ShowOutputCells(Editor& ed, int16_t& startRow);
 // --- Small view services ------------------------------------------------
 
 void myVisible(Editor& ed, bool visible);
-void Visible2(Editor& ed, bool show, bool force);
 void ReLayout(Editor& ed);
-bool IsStepMarked(const Editor& ed, int16_t step);
 // Leaves the element code of a double-clicked contact cell for the main
 // window's key timer, which opens its entry dialog once the click is over.
 void DeferCellDoubleClick(Editor& ed, int16_t code);
@@ -198,7 +196,6 @@ void ShowShapeCursor(Editor& ed);
 // --- Function boxes, value labels, print width -----------------------------
 
 void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int16_t& x, int16_t& y);
-int16_t MaxOf4(int16_t& a, int16_t& b, int16_t& c, int16_t& d);
 QString BuildFunctionNicknameText(Editor& ed, const QString& head);
 void PlaceOutputNameLabels(Editor& ed, int16_t& index, int16_t x, int16_t& top);
 void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top);

@@ -272,14 +272,6 @@ void myVisible(Editor& ed, bool visible) {
   ViewChanged(ed);
 }
 
-void Visible2(Editor& ed, bool show, bool force) {
-  LadderViewState& v = ed.view;
-  if (!show) ++v.intGridHideCount;
-  else if (v.intGridHideCount > 0) --v.intGridHideCount;
-  if (force) v.intGridHideCount = 0;
-  myVisible(ed, v.intGridHideCount == 0);
-}
-
 void ReLayout(Editor& ed) {
   const bool look3D = ed.view.bln3D;
   for (int i = 0; i < lv::kScreenRows; ++i) {
@@ -287,13 +279,6 @@ void ReLayout(Editor& ed) {
     ed.view.ctl.lblKD_Fun_OCF[i].look3D = look3D;
   }
   ViewChanged(ed);
-}
-
-bool IsStepMarked(const Editor& ed, int16_t step) {
-  const int count = std::min<int>(ed.view.intStepMarkCount, static_cast<int>(ed.view.intStepMarks.size()));
-  for (int i = 0; i < count; ++i)
-    if (ed.view.intStepMarks[i] == step) return true;
-  return false;
 }
 
 void DeferCellDoubleClick(Editor& ed, int16_t code) {

@@ -92,10 +92,7 @@ struct LadderViewState {
   QString strStatusCol;
 
   // --- Small view services ---
-  int16_t intGridHideCount = 0;  // nested hide requests of the grid picture
   int16_t intDeferredKey = 0;  // element code of a double-clicked cell, for the main window's key timer
-  std::vector<int16_t> intStepMarks;  // step numbers shown as marked
-  int16_t intStepMarkCount = 0;
 
   // --- Window ---
   int32_t lngWindowLeft2 = 0, lngWindowTop2 = 0;          // twips

@@ -227,12 +227,6 @@ std::optional<int32_t> Real10TextToLong(const QString& text) {
   return int32_t(uint32_t(uint16_t(*exponent)) << 16 | uint16_t(*mantissa));
 }
 
-float Real10LongToSingle(int32_t pattern) {
-  const int16_t m = int16_t(pattern & 0xFFFF);
-  const int16_t e = int16_t(uint32_t(pattern) >> 16);
-  return float(double(m) * std::pow(10.0, e));
-}
-
 QString Real10LongToText(int32_t pattern) {
   const int16_t m = int16_t(pattern & 0xFFFF);
   const int16_t e = int16_t(uint32_t(pattern) >> 16);

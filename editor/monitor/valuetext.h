@@ -74,7 +74,6 @@ std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text);
 // nothing for a text without a number or when the mantissa or the exponent
 // does not fit 16 bits.
 std::optional<int32_t> Real10TextToLong(const QString& text);
-float Real10LongToSingle(int32_t pattern);
 QString Real10LongToText(int32_t pattern);
 
 // The real format chosen for a register D0..D8191 (5 Real 2, 6 Real 10,

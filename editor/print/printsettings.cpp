@@ -129,12 +129,6 @@ void ConvertMargins(Editor& ed) {
   for (int i = 0; i < 4; ++i) *out[size_t(i)] = Units(mm[size_t(i)], offsets[i]);
 }
 
-std::array<int16_t, 4> KindMarginUnits(const Editor& ed, int16_t kind) {
-  std::array<int16_t*, 4> u = KindUnits(const_cast<PrintState&>(ed.print), kind);
-  if (!u[0]) return {0, 0, 0, 0};
-  return {*u[0], *u[1], *u[2], *u[3]};
-}
-
 MarginLimits SetMarginLimits(Editor& ed, PrintTarget& printer) {
   PrintState& p = ed.print;
   PrintRunState& run = ed.printRun;

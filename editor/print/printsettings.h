@@ -35,8 +35,6 @@ void SaveReverseSettings(Editor& ed);
 // also gets intPL_PaperLeft and intPL_PaperRight from the paper edge.
 // Other kinds keep their values.
 void ConvertMargins(Editor& ed);
-// The drawing-unit margins of a kind (left, top, right, bottom).
-std::array<int16_t, 4> KindMarginUnits(const Editor& ed, int16_t kind);
 
 // Limits of the four margin boxes in millimetres: at least the printer's
 // border, at most a third of the paper. Measures the borders on the target.

@@ -443,8 +443,6 @@ void frmSFC::MonitorStop() {
   canvas->update();
 }
 
-bool frmSFC::MonitorShown() const { return monitorOn_; }
-
 void frmSFC::Timer1_Timer() { canvas->update(); }
 
 void frmSFC::mnuSfcFileOpen_Click() {

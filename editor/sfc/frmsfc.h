@@ -55,7 +55,6 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
   void MonitorStart();
   void MonitorStop();
   void Timer1_Timer();
-  bool MonitorShown() const;
 
   // The popup menu's file and print commands.
   void mnuSfcFileOpen_Click();

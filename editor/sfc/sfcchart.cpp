@@ -41,13 +41,6 @@ void MakeVerticalLine(SfcState& s, int col, int row) {
   c.Transition = 2;
 }
 
-QString SfcConnectorName(int32_t code) {
-  static const char* const names[] = {"conBranchNull",    "conBranchTopL",   "conBranchTop",    "conBranchTopR",
-                                      "conBranchBottomL", "conBranchBottom", "conBranchBottomR"};
-  if (code < 0 || code > 6) return QString();
-  return QString::fromLatin1(names[code]);
-}
-
 QString SfcStateName(int n) { return QStringLiteral("S") + QString::number(n); }
 
 int SfcStateNumber(const QString& name) {
@@ -119,12 +112,6 @@ bool GetHeadOrSelf(const SfcState& s, int& col, int& row) {
   return false;
 }
 
-int16_t GetHeadY(const SfcState& s, int col, int row) {
-  int c = col, r = row;
-  if (GetHead(s, c, r)) return s.Cell(c, r).LadderRow;
-  return s.Cell(col, row).LadderRow;
-}
-
 QString GetHeadName(const SfcState& s, int col, int row) {
   if (!GetHead(s, col, row)) return QString();
   return SfcStateName(s.Cell(col, row).StateNo);
@@ -157,22 +144,6 @@ QString GetTailName(const SfcState& s, int& col, int& row, bool ref, bool old) {
     row = r;
   }
   return answer;
-}
-
-QString SfcGetNextStateNameSim(const SfcState& s, int col, int row) {
-  int c = col;
-  for (;;) {
-    const int32_t sim = s.Cell(c, row).SimConnector;
-    if (sim == conBranchBottomL) break;
-    if (sim != conBranchBottom && sim != conBranchBottomR) return QString();
-    if (--c < 0) return QString();
-  }
-  for (int r = row + 1; r < kSfcGridRows; ++r) {
-    const typSfcCell& cell = s.Cell(c, r);
-    if (cell.Kind >= kSfcState && cell.Kind <= kSfcReset) return SfcStateName(cell.StateNo);
-    if (cell.Kind != kSfcVLine) break;
-  }
-  return QString();
 }
 
 void ShowSfcCell(SfcState& s, int col, int row) {

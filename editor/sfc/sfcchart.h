@@ -21,8 +21,6 @@ void ForgetOldCells(SfcState& s);
 bool IsEmptySfcCell(const SfcState& s, int col, int row);
 // Kind 5 with a plain line through the transition place.
 void MakeVerticalLine(SfcState& s, int col, int row);
-// The name of a connector code ("conBranchNull" ...); empty for others.
-QString SfcConnectorName(int32_t code);
 // "S" and the number.
 QString SfcStateName(int n);
 // The number of a state name: the value of its second to fifth characters
@@ -45,17 +43,12 @@ bool GetHead(const SfcState& s, int& col, int& row);
 // nothing) the cell itself when it is a state, or the state that the branch
 // or junction line of that row leaves from.
 bool GetHeadOrSelf(const SfcState& s, int& col, int& row);
-// LadderRow of that head, else of the given cell.
-int16_t GetHeadY(const SfcState& s, int col, int row);
 // "Sn" of that head; empty when there is none.
 QString GetHeadName(const SfcState& s, int col, int row);
 // The state, jump or reset target that the flow reaches going down from
 // (col, row); with ref the arguments receive the cell where the walk ended;
 // with old a renumbered cell answers its old number.
 QString GetTailName(const SfcState& s, int& col, int& row, bool ref, bool old);
-// From a cell on a simultaneous junction line: the state (or target)
-// below the junction.
-QString SfcGetNextStateNameSim(const SfcState& s, int col, int row);
 
 // Puts the cell cursor on band 1 of (col, row) and brings the cell into
 // the visible part (the window follows the view variables at its redraw).

@@ -21,8 +21,6 @@ bool SfcWindows::Loaded() const { return window_ != nullptr; }
 
 bool SfcWindows::Visible() const { return window_ && window_->Frame()->isVisible(); }
 
-bool SfcWindows::Modified() const { return ed_.sfc.blnSfcModified; }
-
 void SfcWindows::Show() {
   if (!window_) {
     window_ = new frmSFC(ed_, place_, mdi_);

@@ -21,7 +21,6 @@ class SfcWindows : public SfcWindow {
 
   bool Loaded() const;
   bool Visible() const;
-  bool Modified() const;
   // Opens the window when it is not open, restores it when minimised and
   // gives it the focus.
   void Show();

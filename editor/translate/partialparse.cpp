@@ -287,7 +287,7 @@ bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int
   return true;
 }
 
-// SkipToNextUsedRow and NextNetworkStartRow on the flags the tidying noted
+// SkipToNextUsedRow and the next network start on the flags the tidying noted
 // (rows below limit).
 void SkipToUsedRow(const Editor& ed, const std::vector<uint8_t>& flags, int16_t& row, int limit) {
   while (row < limit && !(flags[static_cast<size_t>(row)] & kRowUsed)) ++row;
@@ -420,12 +420,6 @@ void RunPartialParse(Editor& ed, int& row) {
 }
 
 }  // namespace
-
-int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
-  int r = row + 1;
-  while (r < limit && !IsNetworkStartRow(ed, r)) ++r;
-  return static_cast<int16_t>(std::min(r, std::max(limit, row + 1)));
-}
 
 void PartialParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;

@@ -12,6 +12,3 @@ struct Editor;
 // The command. Runs the full translation instead when none has run since
 // the last model or device change (ed.doc.blnPartialParseOK false).
 void PartialParseLadder(Editor& ed);
-// The first row after row that starts a network, or limit when that comes
-// first.
-int16_t NextNetworkStartRow(const Editor& ed, int row, int limit);

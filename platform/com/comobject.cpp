@@ -45,8 +45,6 @@ bool InvokeByName(IDispatch& object, const QString& name, QVariantList& args, QV
 
 bool SameId(const QString& a, const QString& b) { return Bare(a) == Bare(b); }
 
-QString RegistryPath() { return settings::FilePath(kRegistryTitle); }
-
 bool RegisterClass(const QString& clsid, const QString& progId, const QString& libraryPath) {
   const QString bare = Bare(clsid);
   if (bare.isEmpty() || progId.trimmed().isEmpty() || libraryPath.isEmpty()) return false;

@@ -53,8 +53,6 @@ bool SameId(const QString& a, const QString& b);
 
 // --- Class registry -----------------------------------------------------
 
-// The registry file (ComClasses.ini in the settings folder).
-QString RegistryPath();
 // Records a class: CLSID -> absolute library path, ProgID -> CLSID. False
 // when the registry could not be written.
 bool RegisterClass(const QString& clsid, const QString& progId, const QString& libraryPath);

@@ -471,17 +471,6 @@ HDdeData CreateDataHandle(uint32_t inst, const QByteArray& bytes, Hsz, uint32_t)
   return h;
 }
 
-HDdeData AddData(uint32_t inst, HDdeData data, const QByteArray& bytes, int offset) {
-  Instance* in = Find(inst);
-  if (!in || offset < 0) return 0;
-  auto it = in->data.find(data);
-  if (it == in->data.end()) return 0;
-  QByteArray& b = it->second;
-  if (b.size() < offset + bytes.size()) b.resize(offset + bytes.size(), '\0');
-  b.replace(offset, bytes.size(), bytes);
-  return data;
-}
-
 const QByteArray* AccessData(uint32_t inst, HDdeData data) {
   Instance* in = Find(inst);
   if (!in) return nullptr;

@@ -75,8 +75,6 @@ QString QueryString(uint32_t inst, Hsz hsz);
 int CmpStringHandles(uint32_t inst, Hsz a, Hsz b);
 
 HDdeData CreateDataHandle(uint32_t inst, const QByteArray& bytes, Hsz item, uint32_t fmt);
-// Appends bytes to a data handle at an offset (the data grows as needed).
-HDdeData AddData(uint32_t inst, HDdeData data, const QByteArray& bytes, int offset);
 // The bytes of a data handle; nullptr for an unknown handle.
 const QByteArray* AccessData(uint32_t inst, HDdeData data);
 bool UnaccessData(uint32_t inst, HDdeData data);

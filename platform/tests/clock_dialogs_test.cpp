@@ -22,16 +22,14 @@ TEST(Clock, ManualClockMovesOnlyWhenTold) {
 TEST(Dialogs, ScriptedProviderAnswersAndCancels) {
   dialogs::ScriptedProvider p;
   p.openAnswers = {QString("/tmp/a.PLC"), std::nullopt};
-  p.colorAnswers = {0x0000FF};
   dialogs::FileRequest r;
   r.title = "Open";
   r.filter = "Project (*.PLC)|*.PLC|All files|*.*";
   EXPECT_EQ(dialogs::Current().OpenFile(r).value(), "/tmp/a.PLC");
   EXPECT_FALSE(dialogs::Current().OpenFile(r).has_value());
   EXPECT_FALSE(dialogs::Current().OpenFile(r).has_value());  // script used up
-  EXPECT_EQ(dialogs::Current().ChooseColor(0).value(), 0x0000FFu);
   EXPECT_FALSE(dialogs::Current().SaveFile(r).has_value());
-  EXPECT_EQ(p.dialogsShown, 5);
+  EXPECT_EQ(p.dialogsShown, 4);
   EXPECT_EQ(p.fileRequests[0].title, "Open");
 }
 

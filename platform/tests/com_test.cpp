@@ -30,7 +30,7 @@ TEST_F(ComRegistryTest, ClassesByProgIdAndClsid) {
   EXPECT_TRUE(com::RegisterClass(clsid, "Thing.Class", library_));
   EXPECT_EQ(com::ClsidOfProgId("Thing.Class"), clsid);
   EXPECT_EQ(com::LibraryOfClsid(clsid.toLower()), library_);
-  EXPECT_EQ(com::RegistryPath(), dir_.path() + "/kelvo/ComClasses.ini");
+  EXPECT_TRUE(QFile::exists(dir_.path() + "/kelvo/ComClasses.ini"));
 
   // A library that does not load is refused with a reason.
   QString error;

@@ -58,10 +58,8 @@ TEST(DdeHandles, DataHandles) {
   const uint32_t inst = dde::Initialize(NoAnswer);
   const dde::HDdeData d = dde::CreateDataHandle(inst, "abc", 0, dde::CF_TEXT);
   ASSERT_NE(d, 0u);
-  EXPECT_EQ(dde::AddData(inst, d, "XY", 5), d);
   ASSERT_NE(dde::AccessData(inst, d), nullptr);
-  EXPECT_EQ(*dde::AccessData(inst, d), QByteArray("abc\0\0XY", 7));
-  EXPECT_EQ(dde::AddData(inst, d, "Q", -1), 0u);
+  EXPECT_EQ(*dde::AccessData(inst, d), QByteArray("abc"));
   EXPECT_TRUE(dde::UnaccessData(inst, d));
   EXPECT_TRUE(dde::FreeDataHandle(inst, d));
   EXPECT_EQ(dde::AccessData(inst, d), nullptr);

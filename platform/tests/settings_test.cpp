@@ -71,18 +71,6 @@ TEST_F(SettingsTest, UnchangedValuesDoNotRewriteTheFile) {
   EXPECT_EQ(settings::GetAllSettings("Stovel", "Settings").size(), 4);
 }
 
-TEST_F(SettingsTest, PlainIniReader) {
-  const QString path = dir_.path() + "/over.ini";
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[Other]\n4410=no\n[Brenvistakorn]\n; a note\n4410=  Work area  \r\n1000=x=y\n");
-  f.close();
-  EXPECT_EQ(settings::ReadIniValue(path, "Brenvistakorn", "4410"), "  Work area  ");
-  EXPECT_EQ(settings::ReadIniValue(path, "brenvistakorn", "1000"), "x=y");
-  EXPECT_EQ(settings::ReadIniValue(path, "Brenvistakorn", "9"), "");
-  EXPECT_EQ(settings::ReadIniValue(dir_.path() + "/missing.ini", "A", "B"), "");
-}
-
 // Settings files may hold a password: every program's file is readable and
 // writable by its owner only, whether new or written before with wider
 // permissions, and the folder is the owner's only when it is made.

@@ -46,19 +46,6 @@ TEST(Vb, SixteenBitWrap) {
   EXPECT_EQ(vb::CInt(vb::Val("&HFFFF")).value(), -1);
 }
 
-TEST(Vb, IntegerDivisionAndMod) {
-  EXPECT_EQ(vb::IntDiv(7, 2).value(), 3);
-  EXPECT_EQ(vb::IntDiv(-7, 2).value(), -3);
-  EXPECT_EQ(vb::IntDiv(7.5, 2).value(), 4);   // 7.5 rounds to 8
-  EXPECT_EQ(vb::IntDiv(6.5, 2.5).value(), 3); // 6 \ 2
-  EXPECT_EQ(vb::Mod(7, 3).value(), 1);
-  EXPECT_EQ(vb::Mod(-7, 3).value(), -1);
-  EXPECT_EQ(vb::Mod(7, -3).value(), 1);
-  EXPECT_EQ(vb::Mod(10.5, 3).value(), 1);     // 10 Mod 3
-  EXPECT_FALSE(vb::IntDiv(1, 0.4).has_value());
-  EXPECT_FALSE(vb::Mod(1, 0).has_value());
-}
-
 TEST(Vb, HexOctStrAndTrue) {
   EXPECT_EQ(vb::Hex(255), "FF");
   EXPECT_EQ(vb::Hex(0), "0");

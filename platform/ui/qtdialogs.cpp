@@ -1,7 +1,6 @@
 #include "qtdialogs.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -154,13 +153,6 @@ std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r)
       return named;
     proposed = named;
   }
-}
-
-std::optional<uint32_t> QtDialogProvider::ChooseColor(uint32_t initial) {
-  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-  const QColor c = QColorDialog::getColor(start, Parent());
-  if (!c.isValid()) return std::nullopt;
-  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) | (static_cast<uint32_t>(c.blue()) << 16);
 }
 
 std::optional<dialogs::FontChoice> QtDialogProvider::ChooseFont(const dialogs::FontChoice& initial) {

@@ -30,7 +30,6 @@ class QtDialogProvider : public dialogs::Provider {
  public:
   std::optional<QString> OpenFile(const dialogs::FileRequest& r) override;
   std::optional<QString> SaveFile(const dialogs::FileRequest& r) override;
-  std::optional<uint32_t> ChooseColor(uint32_t initial) override;
   std::optional<dialogs::FontChoice> ChooseFont(const dialogs::FontChoice& initial) override;
   std::optional<dialogs::PrinterChoice> ChoosePrinter(const dialogs::PrinterChoice& initial) override;
 };

@@ -69,13 +69,6 @@ TEST(HalvardAddress, Contacts) {
   for (const auto& [name, bit] : cases) EXPECT_EQ(ContactAddress(QString::fromLatin1(name)), bit) << name;
 }
 
-TEST(HalvardAddress, OperandNumbers) {
-  const std::pair<const char*, int> cases[] = {
-      {"X17", 15}, {"Y10", 8}, {"X8", 0}, {"D100", 100}, {"K4Y10", 8}, {"M12A", 12}, {"D", 0}, {"D99999", 0},
-  };
-  for (const auto& [name, n] : cases) EXPECT_EQ(OperandNumber(QString::fromLatin1(name)), n) << name;
-}
-
 TEST(HalvardHandle, BuildAndDecode) {
   EXPECT_EQ(MakeStationHandle(1, 5, 0), 4176);
   EXPECT_EQ(MakeStationHandle(2, 1, 0), 8208);

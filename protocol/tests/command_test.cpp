@@ -27,7 +27,10 @@ TEST(ReplyLength, Table) {
       {"77", 0, 10}, {"80", 0, 10}, {"81", 0, 10},    {"82", 0, 10}, {"83", 0, 10}, {"51", 0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplyLength(c.code, c.count), c.length) << c.code << " " << c.count;
-  EXPECT_EQ(CommCommandTable().size(), 42u);
+  int known = 0;  // of all two-digit codes
+  for (int v = 0; v < 256; ++v)
+    if (FindCommCommand(QByteArray::number(v, 16).toUpper().rightJustified(2, '0'))) ++known;
+  EXPECT_EQ(known, 42);
   ASSERT_NE(FindCommCommand("03"), nullptr);
   EXPECT_STREQ(FindCommCommand("03")->name, "csStatus_Read");
   EXPECT_STREQ(csPgm3rdSectorWrite, "39");

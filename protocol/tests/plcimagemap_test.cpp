@@ -32,9 +32,6 @@ TEST(PlcImageMap, WorkedDevicesLieAtTheirBytes) {
       {"C9 contact", 'C', 9, ContactClass, DeviceClass::CounterContact, {929, 1, 1}},
       {"M9003", 'M', 9003, ContactClass, DeviceClass::SpecialRelay, {992, 3, 1}},
       {"M9255", 'M', 9255, ContactClass, DeviceClass::SpecialRelay, {1023, 7, 1}},
-      {"T5 coil", 'T', 5, CoilClass, DeviceClass::TimerCoil, {1920, 5, 1}},
-      {"C8 coil", 'C', 8, CoilClass, DeviceClass::CounterCoil, {1953, 0, 1}},
-      {"Y3 coil", 'Y', 3, CoilClass, DeviceClass::Output, {64, 3, 1}},
       {"T12 value", 'T', 12, ValueClass, DeviceClass::TimerValue, {5144, -1, 2}},
       {"T246 value", 'T', 246, ValueClass, DeviceClass::TimerValue, {5612, -1, 2}},
       {"D9001", 'D', 9001, ValueClass, DeviceClass::SpecialRegister, {5634, -1, 2}},
@@ -57,6 +54,9 @@ TEST(PlcImageMap, WorkedDevicesLieAtTheirBytes) {
     EXPECT_EQ(*at, c.at);
     EXPECT_EQ(AddressOf(*cls, c.number), c.at.address);
   }
+  // The coil bits of timers and counters.
+  EXPECT_EQ(Locate(DeviceClass::TimerCoil, 5), (Location{1920, 5, 1}));
+  EXPECT_EQ(Locate(DeviceClass::CounterCoil, 8), (Location{1953, 0, 1}));
 }
 
 TEST(PlcImageMap, DevicesOutsideTheirClassesHaveNoPlace) {
@@ -70,7 +70,6 @@ TEST(PlcImageMap, DevicesOutsideTheirClassesHaveNoPlace) {
     SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.number));
     EXPECT_FALSE(ValueClass(c.letter, c.number).has_value());
     EXPECT_FALSE(ContactClass(c.letter, c.number).has_value());
-    EXPECT_FALSE(CoilClass(c.letter, c.number).has_value());
     EXPECT_FALSE(ForceBit(c.letter, c.number).has_value());
   }
   EXPECT_FALSE(Locate(DeviceClass::CounterValue, 200).has_value());
@@ -138,9 +137,10 @@ TEST(PlcImageMap, ForceBitNumbersAndTheirBitmapBytes) {
 
 TEST(PlcImageMap, ClassesFillTheirAreasInAddressOrder) {
   int32_t end = 0;
-  for (const ClassLayout& l : Layouts()) {
+  for (int c = 0; c <= int(DeviceClass::DataRegister); ++c) {
+    const ClassLayout& l = Layout(DeviceClass(c));
     SCOPED_TRACE(std::string(1, l.letter) + std::to_string(l.firstNumber));
-    EXPECT_EQ(&Layout(l.cls), &l);
+    EXPECT_EQ(l.cls, DeviceClass(c));
     EXPECT_GE(l.area.first, end);
     end = l.area.End();
     const Location first = *Locate(l.cls, l.firstNumber);

@@ -155,21 +155,9 @@ TEST(Port2Setting, FormatWord) {
       {"01A7", true, 2, false, 38400, true, false},
   };
   for (const auto& c : cases) {
-    Port2SerialFormat f;
-    ASSERT_TRUE(DecodePort2Format(c.hex, f)) << c.hex;
-    EXPECT_EQ(f.eightDataBits, c.eight) << c.hex;
-    EXPECT_EQ(f.parity, c.parity) << c.hex;
-    EXPECT_EQ(f.twoStopBits, c.two) << c.hex;
-    EXPECT_EQ(f.baud, c.baud) << c.hex;
-    EXPECT_EQ(f.bit8, c.b8) << c.hex;
-    EXPECT_EQ(f.bit9, c.b9) << c.hex;
+    const Port2SerialFormat f{c.eight, c.parity, c.two, c.baud, c.b8, c.b9};
     EXPECT_EQ(EncodePort2Format(f), QByteArray(c.hex)) << c.hex;
   }
-  Port2SerialFormat f;
-  EXPECT_FALSE(DecodePort2Format("38", f));
-  EXPECT_FALSE(DecodePort2Format("ZZZZ", f));
-  EXPECT_EQ(Port2LinkBaud("2"), 9600);
-  EXPECT_EQ(Port2LinkBaud("4"), 0);
   EXPECT_TRUE(Port2AppAccepted("2", "2"));
   EXPECT_FALSE(Port2AppAccepted("1", "2"));
   EXPECT_TRUE(Port2AppAccepted("1", "3"));

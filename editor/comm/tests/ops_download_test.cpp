@@ -161,7 +161,6 @@ TEST_F(Download, FourteenFileRegisterUnits) {
   EXPECT_EQ(uint8_t(formats[1]), 3 | (3 << 2));
   for (int i = 0; i < 128; ++i) ASSERT_EQ(uint8_t(formats[i]), ed->project.bytFileRegFormatBits[size_t(i)]) << i;
   // 14 units of formats: 1750 bytes, 14 sectors.
-  EXPECT_EQ(FileRegFormatBytes(14), 1750);
   EXPECT_EQ(FileRegFormatSectors(14), 14);
 }
 
@@ -457,7 +456,6 @@ TEST_F(Download, SectorHelpers) {
   EXPECT_EQ(SectorCount(1), 1);
   EXPECT_EQ(SectorCount(128), 1);
   EXPECT_EQ(SectorCount(129), 2);
-  EXPECT_EQ(FileRegFormatBytes(1), 125);
   EXPECT_EQ(FileRegFormatSectors(1), 1);
   EXPECT_EQ(FileRegFormatSectors(3), 3);
   ed->comm.ops.lngXferCount = 13;

@@ -395,7 +395,7 @@ TEST_F(Upload, AreaCounts) {
       EXPECT_EQ(other->devices.udtCompX[5].nickname, "Kept");
     } else {
       EXPECT_EQ(other->devices.udtCompX[5].nickname, "");
-      EXPECT_EQ(NetCommentEndIndex(other->netComments), 2);
+      EXPECT_EQ(NetCommentBlockBytes(other->netComments), QByteArray::fromHex("0002"));
       EXPECT_EQ(other->netComments.intNetCmtWritePos, 2);
     }
   }

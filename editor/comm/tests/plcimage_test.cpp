@@ -89,20 +89,13 @@ TEST(PlcImage, DeviceTexts) {
   EXPECT_EQ(base, -5);
 }
 
-TEST(PlcImage, ImageBitsAndMasks) {
+TEST(PlcImage, ImageBits) {
   auto ed = std::make_unique<Editor>();
   ed->link.bytPlcImage[129] = 32;  // M13
   EXPECT_TRUE(GetImageBit(*ed, 128, 13));
   EXPECT_FALSE(GetImageBit(*ed, 128, 12));
   EXPECT_FALSE(GetImageBit(*ed, 23551, 8));  // beyond the image
   EXPECT_FALSE(GetImageBit(*ed, 0, -1));
-  uint8_t mask = 99;
-  BitMask(5, mask);
-  EXPECT_EQ(mask, 32);
-  BitMask(8, mask);
-  EXPECT_EQ(mask, 32);
-  BitMask(-1, mask);
-  EXPECT_EQ(mask, 32);
 }
 
 TEST(PlcImage, ForceFlags) {

@@ -72,11 +72,6 @@ TEST(CommDataKindModel, FunctionIndexOfARow) {
   const int16_t cases[][3] = {{1, 0, 5}, {1, 1, 3}, {1, 3, 4}, {1, 4, 0}, {2, 0, 6}, {2, 4, 1}, {2, 1, 0},
                               {3, 0, 7}, {3, 4, 2}, {3, 3, 0}, {0, 0, 0}, {4, 4, 0}, {-1, 4, 0}};
   for (const auto& c : cases) EXPECT_EQ(CommDataKind(c[0], c[1]), c[2]) << c[0] << "," << c[1];
-  // The inverse of choosing an entry of the list: each entry's command
-  // group and data area lead back to its index.
-  const int16_t areaOfKind[8] = {4, 4, 4, 1, 3, 0, 0, 0};
-  for (int16_t kind = 0; kind < 8; ++kind)
-    EXPECT_EQ(CommDataKind(CommDataCmdOfKind(kind), areaOfKind[kind]), kind) << kind;
 }
 
 class PlcInfo : public OpsTest {

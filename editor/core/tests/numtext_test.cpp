@@ -20,7 +20,6 @@ TEST(NumText, HexFormatters) {
   EXPECT_EQ(Hex2OfByte(255), "FF");
   EXPECT_EQ(Hex2OfInt(-1), "FF");
   EXPECT_EQ(Hex2OfInt(300), "2C");
-  EXPECT_EQ(Hex2OfLong(65535), "FF");
   EXPECT_EQ(Hex4OfInt(10), "000A");
   EXPECT_EQ(Hex4OfInt(-1), "FFFF");
   EXPECT_EQ(Hex4OfInt(-32768), "8000");
@@ -29,11 +28,6 @@ TEST(NumText, HexFormatters) {
   EXPECT_EQ(Hex8OfLong(255), "000000FF");
   EXPECT_EQ(Hex8OfLong(-1), "FFFFFFFF");
   EXPECT_EQ(Hex8OfLong(INT32_MIN), "80000000");
-  EXPECT_EQ(Dec2OfInt(5), "05");
-  EXPECT_EQ(Dec2OfInt(7), "07");
-  EXPECT_EQ(Dec2OfInt(123), "23");
-  EXPECT_EQ(Dec2OfInt(-5), "-5");
-  EXPECT_EQ(Dec2OfInt(0), "00");
 }
 
 TEST(NumText, WordsAndBytes) {

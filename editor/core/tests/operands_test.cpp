@@ -301,11 +301,6 @@ TEST_F(Operands, DigitAndTokenTests) {
   EXPECT_TRUE(HasNonDigit(t));
   t = QString();
   EXPECT_FALSE(HasNonDigit(t));
-  t = " 50 ";
-  EXPECT_TRUE(IsValueInRange(t, 0, 100));
-  EXPECT_EQ(t, "50");
-  t = "101";
-  EXPECT_FALSE(IsValueInRange(t, 0, 100));
 
   EXPECT_FALSE(HasIndexSuffix("V0"));
   EXPECT_FALSE(HasIndexSuffix("D10Z8"));

@@ -152,30 +152,27 @@ TEST_F(TextsWithOverride, HugeFileIsNotRead) {
   ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   EXPECT_EQ(GetResText(4700), kText4700);
-  EXPECT_EQ(ReadIniKey(QDir(dir_.path()).filePath("Brenvistakorn.ini"), "Brenvistakorn", "4700"), "");
   EXPECT_EQ(TextIniReads(), 0);
 }
 
-TEST_F(TextsWithOverride, ReadIniKeyLimitsAndCodePage) {
-  const QString path = QDir(dir_.path()).filePath("x.ini");
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[S]\nlong=" + QByteArray(300, 'a') + "\nnul=ab" + QByteArray(1, '\0') + "cd\nword=caf\xE9  \n");
-  f.close();
+// An override value is cut to 254 characters and at its first NUL, and
+// trailing blanks go; the file is in the ANSI code page, or UTF-8 behind a
+// byte-order mark.
+TEST_F(TextsWithOverride, OverrideLimitsAndCodePage) {
   ansi::SetCurrent(ansi::CodePage::Western);
-  EXPECT_EQ(ReadIniKey(path, "s", "LONG"), QString(254, u'a'));
-  EXPECT_EQ(ReadIniKey(path, "S", "nul"), "ab");
-  EXPECT_EQ(ReadIniKey(path, "S", "word"), QString::fromUtf8("café"));
-  EXPECT_EQ(ReadIniKey(path, "S", "missing"), "");
-  EXPECT_EQ(ReadIniKey(path, "T", "word"), "");
-  EXPECT_EQ(ReadIniKey(QDir(dir_.path()).filePath("none.ini"), "S", "word"), "");
+  WriteIni("[Brenvistakorn]\n4410=" + QByteArray(300, 'a') + "\n4700=ab" + QByteArray(1, '\0') +
+           "cd\n6227=caf\xE9  \n");
+  InitTextIni();
+  ASSERT_TRUE(TextIni().blnTextIni);
+  EXPECT_EQ(GetResText(4410), QString(254, u'a'));
+  EXPECT_EQ(GetResText(4700), "ab");
+  EXPECT_EQ(GetResText(6227), QString::fromUtf8("café"));
 
-  // A file with a byte-order mark is read as UTF-8.
-  QFile g(path);
-  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-  g.write("\xEF\xBB\xBF[S]\nword=caf\xC3\xA9\n");
-  g.close();
-  EXPECT_EQ(ReadIniKey(path, "S", "word"), QString::fromUtf8("café"));
+  WriteIni("\xEF\xBB\xBF[Brenvistakorn]\n6227=caf\xC3\xA9 x\n");
+  InitTextIni();
+  ASSERT_TRUE(TextIni().blnTextIni);
+  EXPECT_EQ(GetResText(6227), QString::fromUtf8("café x"));
+  EXPECT_EQ(GetResText(4700), kText4700);
 }
 
 TEST(Texts, ExpandNewlinesAndCutAtNul) {

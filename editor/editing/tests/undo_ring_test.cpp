@@ -28,7 +28,7 @@ TEST_F(UndoTest, SlotArithmeticWrapsAtTheEndOfTheRing) {
   EXPECT_EQ(PrevUndoSlot(ed()), 10000);
   EXPECT_EQ(StepUndoBack(ed()), 10000);
   EXPECT_EQ(AdvanceUndoSlot(ed(), false), 0);
-  EXPECT_EQ(CurrentUndoSlot(ed()), 0);
+  EXPECT_EQ(edit().lngUndoPos, 0);
 }
 
 TEST_F(UndoTest, GroupCounterRunsFrom0To1000AndBack) {

@@ -244,7 +244,8 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
   CursorOnOutput(0);
   {
     frmEntry_Fun_Pre dlg(ed());
-    dlg.AutoTestFunPre(QStringLiteral("nop"));
+    Type(dlg.txtFunInstr, QStringLiteral("nop"));
+    dlg.cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(dlg.Confirmed());
   }
@@ -253,7 +254,8 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
   CursorOnOutput(1);
   {
     frmEntry_Fun_Pre dlg(ed());
-    dlg.AutoTestFunPre(QStringLiteral("p10"));
+    Type(dlg.txtFunInstr, QStringLiteral("p10"));
+    dlg.cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
   }
   EXPECT_EQ(Out(1).instruction, QStringLiteral("P10"));
@@ -314,7 +316,8 @@ TEST_F(FunPreDialog, AFunctionBoxOverACoilIsUndoneWhole) {
   {
     frmEntry_Fun_Pre dlg(ed());
     EXPECT_TRUE(dlg.txtFunInstr->text().isEmpty());
-    dlg.AutoTestFunPre(QStringLiteral("INC D1"));
+    Type(dlg.txtFunInstr, QStringLiteral("INC D1"));
+    dlg.cmdOK->click();
   }
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D1"));
   EXPECT_TRUE(Out(0).operand.isEmpty());

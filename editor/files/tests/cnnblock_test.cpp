@@ -125,7 +125,7 @@ TEST_F(CnnBlock, CapacityOf2730Records) {
   ASSERT_EQ(sink_.boxes.size(), 1);
   EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextTooManyNicknames) + QStringLiteral("M730"));
   EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(CnnBlockCountField(*ed_), 2730);
+  EXPECT_EQ(CnnBlockBytes(*ed_).left(2), QByteArray::fromHex("0AAA"));  // the count, 2730
   EXPECT_EQ(CnnBlockBytes(*ed_).size(), 2 + 2730 * 18);
 }
 

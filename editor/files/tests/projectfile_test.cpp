@@ -566,11 +566,9 @@ TEST_F(ProjectTest, CommentSectionOrderAndNicknameLineBreaks) {
 
 // --- Text helpers ---
 
-TEST_F(ProjectTest, CutToLengthAndCountDbcsChars) {
+TEST_F(ProjectTest, CutToLengthAndCountDbcsBytes) {
   ansi::SetCurrent(ansi::CodePage::Traditional);
   const QString twenty = QString(20, QChar(0x96FB));  // 電 x 20
-  EXPECT_EQ(CountDbcsChars(twenty), 20);
-  EXPECT_EQ(CountDbcsChars(QStringLiteral("A電B")), 1);
   EXPECT_EQ(CutToLength(twenty, 32), twenty.left(16));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, QStringLiteral("Length is over 32! (") + twenty + QStringLiteral(")"));

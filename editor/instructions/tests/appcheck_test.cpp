@@ -634,18 +634,14 @@ TEST_F(AppCheckTest, PulseLimitsPerModel) {
   struct Row {
     int32_t model;
     int32_t f0, f2;
-    int16_t outputs, refs;
   };
-  const Row rows[] = {{kModelR, 20000, 20000, 1, 512},   {kModelKY0, 7000, 7000, 1, 64},
-                      {kModelKW, 7000, 7000, 0, 16},     {kModelKY1, 20000, 200000, 3, 128},
-                      {kModelKY2, 7000, 7000, 1, 128},   {23, 20000, 20000, 1, 512}};
+  const Row rows[] = {{kModelR, 20000, 20000},   {kModelKY0, 7000, 7000}, {kModelKW, 7000, 7000},
+                      {kModelKY1, 20000, 200000}, {kModelKY2, 7000, 7000}, {23, 20000, 20000}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.model);
     ed_->model.lngPlcType = r.model;
     EXPECT_EQ(MaxPulseFrequency(*ed_, 0), r.f0);
     EXPECT_EQ(MaxPulseFrequency(*ed_, 2), r.f2);
-    EXPECT_EQ(MaxPulseOutputY(*ed_), r.outputs);
-    EXPECT_EQ(MaxRefCount(*ed_), r.refs);
   }
   ed_->model.lngPlcType = 23;  // unknown codes: Y0 only
   EXPECT_TRUE(IsPulseOutputY(*ed_, "Y0", 0));

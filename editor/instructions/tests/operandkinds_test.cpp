@@ -10,16 +10,24 @@
 
 namespace {
 
-const char* const kFlagNames[22] = {"X", "Y", "M", "S", "KnX", "KnY", "KnM", "KnS",
-                                    "T", "C", "D", "Indexed", "V", "Z", "15", "K",
-                                    "H", "P", "I", "N", "21", "22"};
+// The 22 flags of a record in their numbered order, with the names the
+// tables below show.
+using R = typOperandTypes;
+constexpr struct {
+  int16_t R::* field;
+  const char* name;
+} kFlags[22] = {{&R::X, "X"},     {&R::Y, "Y"},     {&R::M, "M"},   {&R::S, "S"},       {&R::KnX, "KnX"},
+                {&R::KnY, "KnY"}, {&R::KnM, "KnM"}, {&R::KnS, "KnS"}, {&R::T, "T"},       {&R::C, "C"},
+                {&R::D, "D"},     {&R::Indexed, "Indexed"},         {&R::V, "V"},       {&R::Z, "Z"},
+                {&R::Constant, "15"},               {&R::K, "K"},   {&R::H, "H"},       {&R::P, "P"},
+                {&R::I, "I"},     {&R::N, "N"},     {&R::Label, "21"},                  {&R::Spare, "22"}};
 
 QString Accepted(const typOperandTypes& t) {
   QStringList s;
-  for (int flag = 1; flag <= 22; ++flag) {
-    const int16_t v = OperandTypeFlag(t, flag);
-    EXPECT_TRUE(v == 0 || v == -1) << flag;
-    if (v == -1) s << QString::fromLatin1(kFlagNames[flag - 1]);
+  for (const auto& f : kFlags) {
+    const int16_t v = t.*f.field;
+    EXPECT_TRUE(v == 0 || v == -1) << f.name;
+    if (v == -1) s << QString::fromLatin1(f.name);
   }
   return s.join(' ');
 }
@@ -130,17 +138,6 @@ TEST(OperandKinds, UnnamedFlags) {
     EXPECT_EQ(r.Label, kind == 93 ? -1 : 0) << kind;
     EXPECT_EQ(r.Spare, kind == 99 ? -1 : 0) << kind;
   }
-}
-
-TEST(OperandKinds, NamedFlagsMatchTheirNumbers) {
-  typOperandTypes r;
-  r.KnS = -1;
-  r.N = -1;
-  EXPECT_EQ(OperandTypeFlag(r, 8), -1);
-  EXPECT_EQ(OperandTypeFlag(r, 20), -1);
-  EXPECT_EQ(OperandTypeFlag(r, 7), 0);
-  EXPECT_EQ(OperandTypeFlag(r, 0), 0);
-  EXPECT_EQ(OperandTypeFlag(r, 23), 0);
 }
 
 TEST(OperandKinds, OutOfRangeReadsAcceptNothing) {

@@ -104,30 +104,14 @@ TEST(StepCode, InterruptCodes) {
   for (int code : {0x0600, 0x0664, 0x0002, 0x0070, 0x0900, 0x0102, 0x0011}) EXPECT_FALSE(InterruptLabelOf(code).has_value()) << code;
 }
 
-TEST(StepCode, Lengths) {
-  auto ed = std::make_unique<Editor>();
-  UseModel(*ed, kModelKY1);
-  const InstructionTables& t = ed->instr;
-  struct Row {
-    uint16_t w;
-    int length;
-  } rows[] = {
-      {0x0008, 1}, {0xBFFF, 1}, {0xC000, 0}, {0xC1FF, 0}, {0xC20F, 1}, {0xD7FF, 1}, {0xD800, 1}, {0xD801, 0},
-      {0xDD00, 1}, {0xDE00, 2}, {0xDE01, 0}, {0xDF00, 2}, {0xE000, 2}, {0xE200, 2}, {0xE400, 2}, {0xE401, 0},
-      {0xE500, 1}, {0xE605, 2}, {0xE7FF, 2}, {0xE800, 1}, {0xEBFF, 1}, {0xECC7, 2}, {0xECC8, 0}, {0xEDC7, 2},
-      {0xEEC7, 0}, {0xEEC8, 3}, {0xEF00, 0}, {0xEFC8, 2}, {0xFC00, 0}, {0xFD00, 2}, {0xFD10, 2}, {0xFD11, 0},
-      {0xFF00, 0}, {0xFF06, 1}, {0xFFFD, 1}, {0xFFFE, 2}, {0xFFFF, 1},
-      {0xF20C, 5},   // MOV: 2 operands, stride 2
-      {0xF30C, 7},   // DMOV: stride 3
-      {0xFA0C, 7},   // DMOVP
-      {0xF00C, 1},   // without operand words
-      {0xF24C, 11},  // ASC
-      {0xF50C, 0}, {0xF70C, 0}, {0xF90C, 0}, {0xFB0C, 0},
-  };
-  for (const Row& r : rows) EXPECT_EQ(InstructionLength(t, r.w), r.length) << std::hex << r.w;
+TEST(StepCode, ApplicationWordClasses) {
+  EXPECT_EQ(AppWordClass(0xF20C), "WFUN");
+  EXPECT_EQ(AppWordClass(0xF30C), "DFUN");
   EXPECT_EQ(AppWordClass(0xF60C), "PFUN");
   EXPECT_EQ(AppWordClass(0xFA0C), "DPFUN");
   EXPECT_EQ(AppWordClass(0xF50C), "");
+  EXPECT_EQ(AppWordClass(0xFC00), "");
+  EXPECT_EQ(AppWordClass(0xEFFF), "");
 }
 
 TEST(StepCode, NetCommentNumbers) {

@@ -53,12 +53,6 @@ TEST(TokenTests, SmallTests) {
   EXPECT_TRUE(IsAllDigits("0123"));
   EXPECT_FALSE(IsAllDigits("12A"));
 
-  EXPECT_TRUE(IsLetterChar("A"));
-  EXPECT_TRUE(IsLetterChar("z"));
-  EXPECT_FALSE(IsLetterChar("["));
-  EXPECT_FALSE(IsLetterChar("0"));
-  EXPECT_FALSE(IsLetterChar(""));
-
   EXPECT_TRUE(IsCounter32("C200"));
   EXPECT_TRUE(IsCounter32("C200Z1"));
   EXPECT_TRUE(IsCounter32("C255"));
@@ -75,8 +69,6 @@ TEST(TokenTests, SmallTests) {
   EXPECT_TRUE(IsDigitChar("5"));
   EXPECT_FALSE(IsDigitChar("55"));
   EXPECT_FALSE(IsDigitChar(""));
-  EXPECT_TRUE(IsDigitOrMinusChar("-"));
-  EXPECT_FALSE(IsDigitOrMinusChar("+"));
 
   EXPECT_TRUE(IsBitDeviceToken("S10"));
   EXPECT_FALSE(IsBitDeviceToken("K4M0"));

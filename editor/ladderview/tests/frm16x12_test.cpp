@@ -495,7 +495,6 @@ TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {
 TEST_F(LadderWindowTest, AddedToTheAreaByTheCaller) {
   frm_ = new frm16x12(*ed_);
   QMdiSubWindow* sub = mdi_->addSubWindow(frm_);
-  frm_->SetWindowState(0);
   Redraw();
   EXPECT_TRUE(sub->isVisible());
   frm_->SetCaption(QStringLiteral("PUMP.PLC"));

@@ -101,14 +101,12 @@ TEST_F(FuncBoxTest, NegativeRowIsReportedAndTakenAsZero) {
   EXPECT_EQ(ctl().lblKD_Fun_OCF[0].width, 52);
 }
 
-TEST_F(FuncBoxTest, ScrollOffsetAndMaxOf4) {
+TEST_F(FuncBoxTest, ScrollOffset) {
   InitLadderGeometry(ed());
   EXPECT_EQ(ScrollOffsetX(ed(), 0), 0);
   EXPECT_EQ(ScrollOffsetX(ed(), 1), 40);
   EXPECT_EQ(ScrollOffsetX(ed(), 2), 45 + 59);
   EXPECT_EQ(ScrollOffsetX(ed(), 3), 45 + 2 * 59);
-  int16_t a = 3, b = -7, c = 12, d = 11;
-  EXPECT_EQ(MaxOf4(a, b, c, d), 12);
 }
 
 TEST_F(FuncBoxTest, NicknameColumnOfTheBox) {

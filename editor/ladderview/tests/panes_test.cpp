@@ -234,25 +234,6 @@ TEST_F(PanesTest, ThumbDragIsThrottled) {
   EXPECT_EQ(view().intRowOffset1, 77);
 }
 
-TEST_F(PanesTest, GridHidingNests) {
-  Window(900, 400);
-  Visible2(ed(), false, false);
-  Visible2(ed(), false, false);
-  Visible2(ed(), true, false);
-  EXPECT_FALSE(ctl().pictureVisible);
-  Visible2(ed(), true, false);
-  EXPECT_TRUE(ctl().pictureVisible);
-  Visible2(ed(), false, false);
-  Visible2(ed(), false, false);
-  Visible2(ed(), true, true);
-  EXPECT_TRUE(ctl().pictureVisible);
-  EXPECT_FALSE(IsStepMarked(ed(), 5));
-  view().intStepMarks = {3, 5, 9};
-  view().intStepMarkCount = 2;
-  EXPECT_TRUE(IsStepMarked(ed(), 5));
-  EXPECT_FALSE(IsStepMarked(ed(), 9));
-}
-
 TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
   LadderViewport vp;
   EXPECT_FALSE(GetLadderViewport(ed(), vp));  // no window loaded

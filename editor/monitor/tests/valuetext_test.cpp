@@ -135,7 +135,6 @@ TEST(ValueText, RealConversions) {
   EXPECT_FALSE(Real10TextToLong("1E40000").has_value());
   EXPECT_FALSE(Real10TextToLong("99999E1").has_value());
   EXPECT_EQ(Real10LongToText(int32_t(0xFFFE0000u)), "0E-2");
-  EXPECT_FLOAT_EQ(Real10LongToSingle(*Real10TextToLong("12.5")), 12.5f);
 
   EXPECT_EQ(RealNum2to32(ed, "12.5"), int32_t(0x41480000));
   EXPECT_EQ(RealNum2to32(ed, "-1"), int32_t(0xBF800000u));

@@ -118,8 +118,13 @@ TEST_F(PrintKindsTest, MarginsOfTheCurrentKindInDrawingUnitsAndTheBoxLimits) {
   print().intPrintKind = kPrintTitle;
   print().kinds[kPrintTitle].mm = {20, 10, 0, 0};
   ConvertMargins(ed());
-  EXPECT_EQ(KindMarginUnits(ed(), kPrintTitle), (std::array<int16_t, 4>{60, 24, -20, -27}));
-  EXPECT_EQ(KindMarginUnits(ed(), kPrintCrossRef), (std::array<int16_t, 4>{0, 0, 0, 0}));
+  const auto units = [&](int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    return std::array<int16_t, 4>{left, top, right, bottom};
+  };
+  EXPECT_EQ(units(print().intPT_Left, print().intPT_Top, print().intPT_Right, print().intPT_Buttom),
+            (std::array<int16_t, 4>{60, 24, -20, -27}));
+  EXPECT_EQ(units(print().intRef_Left, print().intRef_Top, print().intRef_Right, print().intRef_Buttom),
+            (std::array<int16_t, 4>{0, 0, 0, 0}));
   print().intPrintKind = kPrintCrossRef;
   ConvertMargins(ed());
   EXPECT_EQ(print().intRef_Left, 60);

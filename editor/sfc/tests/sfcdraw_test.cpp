@@ -174,23 +174,14 @@ TEST(SfcChart, WalksAndNames) {
   EXPECT_EQ(r, 2);
   c = 0, r = 0;
   EXPECT_FALSE(GetHead(s, c, r)) << "row 0";
-  EXPECT_EQ(GetHeadY(s, 0, 0), s.Cell(0, 0).LadderRow);
   EXPECT_EQ(GetHeadName(s, 0, 3), QStringLiteral("S22"));
   EXPECT_EQ(GetHeadName(s, 0, 4), QString()) << "a jump is no head";
-
-  EXPECT_EQ(SfcGetNextStateNameSim(s, 0, 1), QString()) << "no simultaneous junction";
-  s.Cell(0, 1).SimConnector = conBranchBottomL;
-  s.Cell(1, 1).SimConnector = conBranchBottomR;
-  EXPECT_EQ(SfcGetNextStateNameSim(s, 1, 1), QStringLiteral("S22"));
 
   MarkStateUse(s);
   EXPECT_EQ(s.intSfcStateUse[0], 1) << "a state that is also a jump target";
   EXPECT_EQ(s.intSfcStateUse[22], 1);
   EXPECT_EQ(s.intSfcStateUse[5], 0);
 
-  EXPECT_EQ(SfcConnectorName(0), QStringLiteral("conBranchNull"));
-  EXPECT_EQ(SfcConnectorName(6), QStringLiteral("conBranchBottomR"));
-  EXPECT_EQ(SfcConnectorName(7), QString());
   EXPECT_EQ(s.Cell(151, 0).Kind, kSfcEmpty) << "outside the grid";
   s.Cell(-1, 500).Kind = kSfcState;
   EXPECT_EQ(s.Cell(-1, 500).Kind, kSfcEmpty);

@@ -13,6 +13,7 @@
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/ansicodec.h"
 #include "translatefixture.h"
@@ -93,7 +94,8 @@ class PartialParseTest : public NetworkEditTest {
     const int used = ed().ladder.intLadderLength;
     for (int r = 0; r < used; ++r) {
       if (!IsRowUsed(ed(), r)) continue;
-      const int e = NextNetworkStartRow(ed(), r, used);
+      int e = r + 1;
+      while (e < used && !IsNetworkStartRow(ed(), e)) ++e;
       nets.emplace_back(r, e);
       r = e - 1;
     }
@@ -333,14 +335,6 @@ TEST_F(PartialParseTest, NetCommentBlockStaysTheSizeOfTheProgram) {
   }
   EXPECT_EQ(Take(ed()), full);
   EXPECT_EQ(ed().netComments.intNetCmtWritePos, full.netComments.size());
-}
-
-TEST_F(PartialParseTest, NextNetworkStartRow) {
-  DrawLadder(ed(), "X0 X1 ~ (Y0)\nX2 - |.\nX3 ~ (Y1)\n\nX4 ~ (Y2)");
-  EXPECT_EQ(NextNetworkStartRow(ed(), 0, 5), 2);
-  EXPECT_EQ(NextNetworkStartRow(ed(), 2, 5), 3) << "an empty row starts a network";
-  EXPECT_EQ(NextNetworkStartRow(ed(), 4, 5), 5) << "the limit";
-  EXPECT_EQ(NextNetworkStartRow(ed(), 0, 1), 1);
 }
 
 // Random edit sequences: after each, the partial translation gives exactly

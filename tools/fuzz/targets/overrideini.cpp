@@ -1,5 +1,5 @@
-// The text-override file (and any initialisation file read by key): the
-// bytes go to a file of this process, then keys of its section are read.
+// The text-override file: the bytes become the override file beside the
+// program, then texts are looked up through it.
 #include <QDir>
 #include <QFile>
 
@@ -8,14 +8,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::EnsureApp();
-  static const QString path =
-      QDir::tempPath() + QStringLiteral("/kelvo-fuzz-%1.ini").arg(QCoreApplication::applicationPid());
+  static const QString folder = [] {
+    const QString path = QDir::tempPath() + QStringLiteral("/kelvo-fuzz-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(path);
+    SetProgramFolder(path);
+    return path;
+  }();
   {
-    QFile f(path);
+    QFile f(QDir(folder).filePath(QStringLiteral("Brenvistakorn.ini")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
-  for (const char* key : {"1000", "4700", "x"})
-    (void)ReadIniKey(path, QStringLiteral("Brenvistakorn"), QString::fromLatin1(key));
+  InitTextIni();
+  for (const int number : {1000, 4700, 99999}) (void)GetResText(number);
   return 0;
 }

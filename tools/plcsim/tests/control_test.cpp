@@ -132,7 +132,12 @@ TEST(ControlChannel, NamesThatGetReadsAndSetChanges) {
 // component's four; a fault's address range covers a whole byte count only
 // for the byte commands.
 TEST(ControlChannel, CommandTableOfThePlc) {
-  for (const CommCommandInfo& row : CommCommandTable()) EXPECT_TRUE(PlcEngine::KnownCommand(row.code)) << row.code;
+  for (int v = 0; v < 256; ++v) {
+    const QByteArray code = QByteArray::number(v, 16).toUpper().rightJustified(2, '0');
+    if (FindCommCommand(code)) {
+      EXPECT_TRUE(PlcEngine::KnownCommand(code)) << code.constData();
+    }
+  }
   for (const char* code : {csByteRead, csByteWrite, csBitSet, csBitReset})
     EXPECT_TRUE(PlcEngine::KnownCommand(code)) << code;
   for (const char* code : {"00", "04", "09", "52", "99", "5"}) EXPECT_FALSE(PlcEngine::KnownCommand(code)) << code;

@@ -34,6 +34,13 @@ class SimMemoryMap : public ::testing::Test {
   void Write(int address, const QByteArray& hex) { Data("60", Hex4(address) + Hex2(int(hex.size()) / 2) + hex); }
 };
 
+// Every class of the map, in its order.
+std::vector<plcmap::ClassLayout> AllLayouts() {
+  std::vector<plcmap::ClassLayout> out;
+  for (int c = 0; c <= int(plcmap::DeviceClass::DataRegister); ++c) out.push_back(plcmap::Layout(plcmap::DeviceClass(c)));
+  return out;
+}
+
 // The devices checked in each class: its first, one inside and its last.
 std::vector<int> Samples(const plcmap::ClassLayout& l) {
   return {l.firstNumber, l.firstNumber + l.count / 2 + 3, l.firstNumber + l.count - 1};
@@ -50,7 +57,7 @@ TEST_F(SimMemoryMap, MemoryIsTheWholeImage) {
 }
 
 TEST_F(SimMemoryMap, ForcingAContactSetsItsBitAndItsForceBit) {
-  for (const plcmap::ClassLayout& l : plcmap::Layouts()) {
+  for (const plcmap::ClassLayout& l : AllLayouts()) {
     const auto contact = plcmap::ContactClass(l.letter, l.firstNumber);
     if (!contact || *contact != l.cls) continue;  // only the contact areas take force commands
     for (int n : Samples(l)) {
@@ -70,7 +77,7 @@ TEST_F(SimMemoryMap, ForcingAContactSetsItsBitAndItsForceBit) {
 }
 
 TEST_F(SimMemoryMap, ValuesTravelLowByteFirstAndLieAsTheMapLaysThem) {
-  for (const plcmap::ClassLayout& l : plcmap::Layouts()) {
+  for (const plcmap::ClassLayout& l : AllLayouts()) {
     if (l.width == 0) continue;
     for (int n : Samples(l)) {
       SCOPED_TRACE(std::string(1, l.letter) + std::to_string(n));
