@@ -1,6 +1,7 @@
-// Plain-text services of the project files: the TAB-separated export of a
-// grid window and a small text helper. Texts are in the ANSI code page with
-// lines ended by CR LF.
+// Plain-text services of the project files: the import of an instruction-
+// list text into the ladder, the TAB-separated export of a grid window, and
+// small path and text helpers. Texts are in the ANSI code page with lines
+// ended by CR LF.
 #pragma once
 
 #include <QString>
@@ -31,6 +32,14 @@ class StringGrid : public GridTextSource {
   std::vector<QStringList> rows_;
   int columns_ = 0;
 };
+
+// File Open Text: the open dialog, then the lines of the chosen file (upper
+// case) become the instruction list and the ladder is rebuilt from it. True
+// when the text was read and the ladder rebuilt without an error. A file of
+// more lines than the list holds is refused before anything changes.
+bool OpenFileText(Editor& ed);
+// The same without the dialog.
+bool OpenFileTextPath(Editor& ed, const QString& path);
 
 // A field made safe for a TAB-separated record: a line break or TAB inside
 // it would break the record, so CR and LF are left out and a TAB becomes a
