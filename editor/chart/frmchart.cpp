@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -29,6 +28,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/document.h"
+#include "editor/files/textio.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -457,7 +457,8 @@ void frmChart::mnuPlcStop_Click() {
 // --- The chart file -----------------------------------------------------------
 
 void frmChart::FileCaption(const QString& path) {
-  captionFile_ = QFileInfo(path).fileName();
+  QString folder;
+  SplitPath(path, folder, captionFile_);
   ApplyTexts();
 }
 

@@ -170,6 +170,12 @@ bool FileSaveAs(Editor& ed, const GridTextSource& grid) {
   }
 }
 
+void SplitPath(const QString& path, QString& folder, QString& name) {
+  const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  folder = at >= 0 ? path.left(at) : QString();
+  name = path.mid(at + 1);
+}
+
 QString CutToByteColumns(const QString& text, int n) {
   if (n <= 0) return QString();
   return ansi::LeftBytes(text, n);

@@ -61,6 +61,9 @@ bool FileSaveAs_txt(Editor& ed, const QString& path, const GridTextSource& grid)
 
 // IsIlPath (a path ending in ".IL" in any mix of cases) is the main
 // window's, beside its recent-file list (editor/files/recentfiles.h).
+// The folder (before the last path separator, "\" or "/") and the name
+// after it; without a separator the folder is empty and the name the path.
+void SplitPath(const QString& path, QString& folder, QString& name);
 // The longest head of the text at most n bytes wide in the ANSI code page,
 // never ending in half a double-byte character.
 QString CutToByteColumns(const QString& text, int n);

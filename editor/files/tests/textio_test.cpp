@@ -193,6 +193,19 @@ TEST_F(TextIo, ImportStopsReadingOnceTheListIsFull) {
   EXPECT_TRUE(rec_.calls.isEmpty());
 }
 
+TEST(TextHelpers, SplitPath) {
+  QString folder, name;
+  SplitPath(QStringLiteral("C:\\PLC\\Charts\\a.DCC"), folder, name);
+  EXPECT_EQ(folder, "C:\\PLC\\Charts");
+  EXPECT_EQ(name, "a.DCC");
+  SplitPath(QStringLiteral("/home/u/plc/b.DCC"), folder, name);
+  EXPECT_EQ(folder, "/home/u/plc");
+  EXPECT_EQ(name, "b.DCC");
+  SplitPath(QStringLiteral("c.DCC"), folder, name);
+  EXPECT_EQ(folder, "");
+  EXPECT_EQ(name, "c.DCC");
+}
+
 TEST(TextHelpers, CutToByteColumns) {
   ansi::SetCurrent(ansi::CodePage::Traditional);
   struct Case {
