@@ -1397,10 +1397,7 @@ void frmMain::RedrawLadderForTransfer(int16_t row) {
 }
 
 void frmMain::ShowTransferProgress(bool visible, int16_t value) {
-  if (!ladder_) return;
-  ed_.view.ctl.ProgressBar1.visible = visible;
-  ladder_->ProgressBar1->setValue(std::clamp<int>(value, 0, 100));
-  ViewChanged(ed_);
+  if (ladder_) ladder_->ShowProgress(visible, value);
 }
 
 void frmMain::SetLadderCaption(const QString& caption) {
