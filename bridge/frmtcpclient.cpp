@@ -1,5 +1,6 @@
 #include "bridge/frmtcpclient.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "bridge/frmtcpserver.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHostAddress>
 #include <QLabel>

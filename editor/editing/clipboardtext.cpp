@@ -16,6 +16,7 @@
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/undokinds.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/networktable.h"

@@ -14,6 +14,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"

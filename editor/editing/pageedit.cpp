@@ -14,6 +14,7 @@
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/pagetabs.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/core/gridcells.h"
 #include "editor/core/textids.h"

@@ -8,6 +8,7 @@
 #include "editor/core/roles.h"
 #include "editor/editing/roles.h"
 #include "editor/files/roles.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 
 using namespace undo_internal;

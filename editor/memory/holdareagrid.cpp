@@ -9,6 +9,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/realnum.h"

@@ -17,6 +17,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"

@@ -1,6 +1,7 @@
 #include "platform/dde/ddewire.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace dde::wire {
 
