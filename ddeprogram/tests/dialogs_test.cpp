@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QStringList>
 #include <QTreeWidget>
 #include <memory>
 
+#include "ddeprogram/ddetexts.h"
 #include "ddeprogram/pellower.h"
 #include "ddeprogram/recorddialogs.h"
 #include "ddeprogram/tests/dunmark_fixture.h"

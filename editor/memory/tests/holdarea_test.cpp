@@ -10,6 +10,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
+#include "editor/instructions/tables.h"
 #include "editor/memory/holdareagrid.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "editor/comm/commstate.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"

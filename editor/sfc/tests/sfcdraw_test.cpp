@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 
