@@ -17,8 +17,6 @@ void ProjectFilesHost::ResetPackageFlags() { ::ResetPackageFlags(filesEd_); }
 
 SaveResult ProjectFilesHost::AskSaveChanges() { return ::AskSaveChanges(filesEd_); }
 
-void ProjectFilesHost::OpenFile(const QString& path, bool asIL) { ::OpenFile(filesEd_, path, asIL); }
-
 void ProjectFilesHost::OpenFile1(bool asIL) { ::OpenFile1(filesEd_, asIL); }
 
 QString ProjectFilesHost::strGetNewFileName() { return ::strGetNewFileName(filesEd_); }

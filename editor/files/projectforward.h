@@ -23,8 +23,6 @@ class ProjectFilesHost : public DocumentHost {
   // When the project is changed, asks whether to save it (see
   // ::AskSaveChanges, document.h; MayGoOn tells whether to go on).
   SaveResult AskSaveChanges();
-  // Reads a project file (or with asIL an IL program file) into the editor.
-  void OpenFile(const QString& path, bool asIL);
   // The open dialog, then the load of the chosen file.
   void OpenFile1(bool asIL);
   // Clears the whole project, sets the state "New" and gives the first free

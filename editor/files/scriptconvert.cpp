@@ -46,17 +46,11 @@ class Converter {
     opencc_convert_utf8_free(out);
     return true;
   }
-  // The configuration as given, or in OpenCC's data folder when it names
-  // no folder.
+  // The configuration where OpenCC looks for it: the working directory,
+  // then OpenCC's data folder.
   bool Installed() const {
     const QString name = QFile::decodeName(config_);
-    if (QFileInfo(name).isFile()) return true;
-    return !name.contains(u'/') && QFileInfo(QStringLiteral(KELVO_OPENCC_DATADIR "/") + name).isFile();
-  }
-  void Reset(QByteArray config) {
-    Close();
-    config_ = std::move(config);
-    tried_ = false;
+    return QFileInfo(name).isFile() || QFileInfo(QStringLiteral(KELVO_OPENCC_DATADIR "/") + name).isFile();
   }
 
  private:
@@ -148,12 +142,6 @@ bool RunCommand(Editor& ed, bool toSimplified) {
 }
 
 }  // namespace
-
-void SetScriptConverterConfigs(const QString& toSimplified, const QString& toTraditional) {
-  ToSimplified().Reset(toSimplified.isEmpty() ? QByteArray(kToSimplifiedConfig) : QFile::encodeName(toSimplified));
-  ToTraditional().Reset(toTraditional.isEmpty() ? QByteArray(kToTraditionalConfig)
-                                                : QFile::encodeName(toTraditional));
-}
 
 bool ScriptConverterAvailable() { return ToSimplified().Open() && ToTraditional().Open(); }
 

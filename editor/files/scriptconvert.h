@@ -14,15 +14,12 @@ struct Editor;
 // True when OpenCC and its two configurations (tw2s.json, s2tw.json) can be
 // loaded; loads them (once a run) to find out.
 bool ScriptConverterAvailable();
-// True when the two configurations are there, as OpenCC would find them;
-// loads nothing. Whether a conversion is offered depends on this alone:
+// True when the two configurations are there, as OpenCC would find them (in
+// the working directory, else in OpenCC's data folder); loads nothing. Whether a conversion is offered depends on this alone:
 // the dictionaries are loaded only when a conversion runs.
 bool ScriptConverterInstalled();
 // What is shown when they cannot.
 QString ScriptConverterMissingText();
-// The OpenCC configurations used (a file name or path each; empty: the
-// standard tw2s.json and s2tw.json). For tests of a missing converter.
-void SetScriptConverterConfigs(const QString& toSimplified, const QString& toTraditional);
 
 // One text in place; an empty text and a text of ASCII characters only stay
 // exactly as they are. False when the converter is not available (the text

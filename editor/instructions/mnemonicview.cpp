@@ -85,8 +85,6 @@ void frmMnemoView::FillList(const QStringList& items) {
   }
 }
 
-frmMnemoView* MnemoView() { return g_view.data(); }
-
 frmMnemoView* ShowMnemonicViewLines(Editor& ed, const std::vector<int16_t>& lineSteps, QWidget* parent) {
   if (!g_view) g_view = new frmMnemoView(ed, parent);
   g_view->FillList(MnemonicViewItems(ed.prog.strILLines, lineSteps));

@@ -46,9 +46,6 @@ class frmMnemoView : public QWidget {
   bool unloaded_ = false;
 };
 
-// The window, loaded on first use; nullptr until then.
-frmMnemoView* MnemoView();
-
-// Loads the window when needed and lists strILLines up to the first empty
+// Loads the window when needed (one window at a time) and lists strILLines up to the first empty
 // line, each with its step from lineSteps (the translation's line steps).
 frmMnemoView* ShowMnemonicViewLines(Editor& ed, const std::vector<int16_t>& lineSteps, QWidget* parent = nullptr);

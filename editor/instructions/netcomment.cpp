@@ -101,8 +101,6 @@ QString NetCommentBytesToText(NetCommentState& s, int first, int n) {
   return out;
 }
 
-QString NetCommentBytesToText(Editor& ed, int first, int n) { return NetCommentBytesToText(ed.netComments, first, n); }
-
 QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
   QByteArray pair;
   pair.append(static_cast<char>(lead));
@@ -119,10 +117,6 @@ QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
     if (chars[1] == u'?' || chars[0] == u'?' || firstIsDbcs) blnCmtWrongCode = true;
   }
   return s;
-}
-
-QString DbcsPairToText(Editor& ed, uint8_t lead, uint8_t trail) {
-  return DbcsPairToText(ed.netComments.blnCmtWrongCode, lead, trail);
 }
 
 void ClearNetCommentBlock(NetCommentState& s) {

@@ -65,13 +65,11 @@ QString UnpackNetComment(Editor& ed);
 // Decodes n text bytes from index first; a byte of 128 or more is taken with
 // the next byte of the run as a double-byte pair.
 QString NetCommentBytesToText(NetCommentState& s, int first, int n);
-QString NetCommentBytesToText(Editor& ed, int first, int n);
 
 // One double-byte pair (lead, trail) in the current code page. A pair the
 // code page has no character for gives the two bytes as two characters; a
 // pair that decodes into two characters with a "?" sets blnCmtWrongCode.
 QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail);
-QString DbcsPairToText(Editor& ed, uint8_t lead, uint8_t trail);
 
 // --- The whole block ---
 

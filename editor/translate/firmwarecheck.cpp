@@ -137,8 +137,6 @@ void MarkInstructionGroup(Editor& ed, int16_t funNo) {
   }
 }
 
-void MarkInstructionGroup(Editor& ed) { MarkInstructionGroup(ed, ed.assembler.intFunNo); }
-
 bool CheckFirmwareForProgram(Editor& ed) {
   const int model = ed.link.intPlcType_PLC;
   const int firmware = ed.link.intPlcVersion_PLC;

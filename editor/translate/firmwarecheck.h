@@ -26,10 +26,10 @@ struct FirmwareFlags {
 // Clears every group flag (the operand checks' two flags included); the
 // start of a full translation.
 void ClearInstructionGroups(Editor& ed);
-// Marks the group of the function number just assembled (ed.assembler.
-// intFunNo); -1 and numbers of no group change nothing.
+// Marks the group of the function number just assembled (the network
+// assembly passes ed.assembler.intFunNo); -1 and numbers of no group change
+// nothing.
 void MarkInstructionGroup(Editor& ed, int16_t funNo);
-void MarkInstructionGroup(Editor& ed);
 // True when the connected PLC (ed.link.intPlcType_PLC, intPlcVersion_PLC)
 // runs the program; false after the message naming the group.
 bool CheckFirmwareForProgram(Editor& ed);

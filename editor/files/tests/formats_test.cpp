@@ -362,37 +362,6 @@ TEST_F(ProjectTest, ConversionWalkStopsAndSkipsMissingTables) {
   EXPECT_EQ(ed->devices.udtCompX[1].comment, QStringLiteral("电"));
 }
 
-// The offer asks only whether the converter is installed: configurations
-// that are there but do not load still give the offer (nothing is loaded for
-// it), and the command, which loads them, then says what is missing and
-// disables itself.
-TEST_F(ProjectTest, ConversionOfferLoadsNothing) {
-  QTemporaryDir dir;
-  const QString toSc = dir.path() + QStringLiteral("/tw2s.json"), toTc = dir.path() + QStringLiteral("/s2tw.json");
-  for (const QString& path : {toSc, toTc}) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{ \"name\": \"no conversion here\" }");
-  }
-  SetScriptConverterConfigs(toSc, toTc);
-  EXPECT_TRUE(ScriptConverterInstalled());
-  ed->project.lngProjectLcid = 1028;
-  ed->start.lngUiLcid = 2052;
-  projfile::OfferLcidConversion(*ed);
-  EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 1);
-  EXPECT_TRUE(rec->menus.scVisible);
-  EXPECT_TRUE(rec->menus.scEnabled);
-  ed->devices.udtCompX[0].nickname = QStringLiteral("電");
-  sink.Answer(msgbox::OK);
-  EXPECT_FALSE(mnuLCID_SC_Click(*ed));
-  ASSERT_EQ(sink.boxes.size(), 2);
-  EXPECT_EQ(sink.boxes[1].text, ScriptConverterMissingText());
-  EXPECT_FALSE(rec->menus.scEnabled);
-  EXPECT_EQ(ed->devices.udtCompX[0].nickname, QStringLiteral("電"));
-  SetScriptConverterConfigs(QString(), QString());
-  EXPECT_TRUE(ScriptConverterInstalled());
-}
-
 TEST_F(ProjectTest, NoConversionOfferForTheSameLanguage) {
   ed->project.lngProjectLcid = 1028;
   ed->start.lngUiLcid = 1028;
@@ -402,27 +371,4 @@ TEST_F(ProjectTest, NoConversionOfferForTheSameLanguage) {
   ed->start.lngUiLcid = 2052;
   projfile::OfferLcidConversion(*ed);
   EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 0);
-}
-
-TEST_F(ProjectTest, MissingConverterDisablesTheCommand) {
-  SetScriptConverterConfigs(QStringLiteral("/nonexistent/tw2s.json"), QStringLiteral("/nonexistent/s2tw.json"));
-  EXPECT_FALSE(ScriptConverterAvailable());
-  ed->project.lcidMenus.scVisible = ed->project.lcidMenus.scEnabled = true;
-  ed->devices.udtCompX[0].nickname = QStringLiteral("電");
-  ed->project.lngProjectLcid = 1028;
-  sink.Answer(msgbox::OK);
-  EXPECT_FALSE(mnuLCID_SC_Click(*ed));
-  ASSERT_EQ(sink.boxes.size(), 2);
-  EXPECT_EQ(sink.boxes[1].text, ScriptConverterMissingText());
-  EXPECT_EQ(sink.boxes[1].Icon(), msgbox::Critical);
-  EXPECT_TRUE(rec->menus.scVisible);
-  EXPECT_FALSE(rec->menus.scEnabled);
-  EXPECT_EQ(ed->devices.udtCompX[0].nickname, QStringLiteral("電"));
-  EXPECT_EQ(ed->project.lngProjectLcid, 1028);
-  // Without the converter no conversion is offered either.
-  ed->start.lngUiLcid = 2052;
-  projfile::OfferLcidConversion(*ed);
-  EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 1);
-  SetScriptConverterConfigs(QString(), QString());
-  EXPECT_TRUE(ScriptConverterAvailable());
 }

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The mnemonic view as the user sees it: the open window of that name.
+frmMnemoView* OpenMnemoView() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* view = qobject_cast<frmMnemoView*>(w); view && w->objectName() == QLatin1String("frmMnemoView")) return view;
+  return nullptr;
+}
 
 class MnemoViewWindow : public AsmTest {
  protected:
@@ -26,7 +32,7 @@ class MnemoViewWindow : public AsmTest {
     AsmTest::SetUp();
   }
   void TearDown() override {
-    if (::MnemoView()) delete ::MnemoView();
+    delete OpenMnemoView();
     QCoreApplication::processEvents();
   }
 
@@ -45,7 +51,9 @@ class MnemoViewWindow : public AsmTest {
   }
   QStringList Listed() const {
     QStringList items;
-    for (int i = 0; i < ::MnemoView()->ListboxInstr->count(); ++i) items << ::MnemoView()->ListboxInstr->item(i)->text();
+    const frmMnemoView* view = OpenMnemoView();
+    if (!view) return items;
+    for (int i = 0; i < view->ListboxInstr->count(); ++i) items << view->ListboxInstr->item(i)->text();
     return items;
   }
 
@@ -60,6 +68,7 @@ TEST_F(MnemoViewWindow, ListsTheProgramWithSteps) {
 
   frmMnemoView* view = ShowMnemonicViewLines(*ed_, lineSteps_);
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(OpenMnemoView(), view);
   EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(ed_->assembler.blnMnemoViewOpen);
   EXPECT_EQ(view->windowTitle(), GetResText(kTextMnemonic));
@@ -97,11 +106,11 @@ TEST_F(MnemoViewWindow, ClosingUnloads) {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(ed_->assembler.blnMnemoViewOpen);
-  EXPECT_EQ(::MnemoView(), nullptr);
+  EXPECT_EQ(OpenMnemoView(), nullptr);
   // The next request loads it again.
   ed_->prog.strILLines[0] = "NOP";
   ShowMnemonicViewLines(*ed_, {7});
-  ASSERT_NE(::MnemoView(), nullptr);
+  ASSERT_NE(OpenMnemoView(), nullptr);
   EXPECT_TRUE(ed_->assembler.blnMnemoViewOpen);
   EXPECT_EQ(Listed(), QStringList{"7\tNOP"});
 }

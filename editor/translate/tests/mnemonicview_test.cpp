@@ -9,6 +9,12 @@
 
 namespace {
 
+// The mnemonic view as the user sees it: the open window of that name.
+frmMnemoView* OpenMnemoView() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* view = qobject_cast<frmMnemoView*>(w); view && w->objectName() == QLatin1String("frmMnemoView")) return view;
+  return nullptr;
+}
 
 class MnemonicViewTest : public TranslateTest {
  protected:
@@ -17,7 +23,7 @@ class MnemonicViewTest : public TranslateTest {
     TranslateTest::SetUp();
   }
   void TearDown() override {
-    if (::MnemoView()) delete ::MnemoView();
+    delete OpenMnemoView();
     QCoreApplication::processEvents();
     TranslateTest::TearDown();
   }
@@ -28,6 +34,7 @@ TEST_F(MnemonicViewTest, ListsEveryLineWithItsStep) {
   ASSERT_EQ(Boxes(), QStringList());
   frmMnemoView* view = ShowMnemonicView(ed());
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(OpenMnemoView(), view);
   EXPECT_TRUE(view->isVisible());
   QStringList items;
   for (int i = 0; i < view->ListboxInstr->count(); ++i) items << view->ListboxInstr->item(i)->text();
