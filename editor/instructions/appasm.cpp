@@ -6,6 +6,7 @@
 
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
@@ -89,22 +90,6 @@ bool CheckBitGroupDevice(Editor& ed, QChar letter, int kind) {
   }
   if (!flag) return Fail(ed.assembly, code, 4000 + code);
   return true;
-}
-
-// The unsigned value of the hex digits the text begins with; stops early
-// once it is beyond 16 bits.
-int64_t LeadingHexValue(const QString& text) {
-  int64_t v = 0;
-  for (const QChar ch : text) {
-    const char16_t c = ch.toUpper().unicode();
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    v = v * 16 + d;
-    if (v > 0xFFFFF) break;
-  }
-  return v;
 }
 
 bool IsBitLetter(QChar c) {
@@ -250,7 +235,14 @@ bool ReadDeviceLetter(Editor& ed, const QString& token, int kind, bool wide, Ope
   if (c1 == QLatin1Char('H')) {
     parts.letter = c1;
     if (!CheckDevice(ed, c1, kind)) return false;
-    if (!wide && LeadingHexValue(token.mid(1)) > 65535) return Fail(a, 253, kTextLegalH16);
+    if (!wide) {
+      // Read as "&H" and the digits; more than 8 digits are said ("Over 8
+      // digits!") and read as the first 8. Eight digits with bit 31 set
+      // read negative, and are no 16-bit value either.
+      QString hex = u'&' + token;
+      const int32_t v = TextToLong(hex);
+      if (v < 0 || v > 65535) return Fail(a, 253, kTextLegalH16);
+    }
     return true;
   }
   if (c1 == QLatin1Char('K') && IsBitLetter(c3)) return ReadBitGroup(ed, token, kind, wide, parts);

@@ -125,6 +125,7 @@ TEST_F(AppAsm, Refusals) {
       {"MOV K40000 D0", 252, T(kTextLegalK16)},
       {"MOV K-32769 D0", 252, T(kTextLegalK16)},
       {"MOV H10000 D0", 253, T(kTextLegalH16)},
+      {"MOV H80000000 D0", 253, T(kTextLegalH16)},  // bit 31 set: negative, no 16-bit value
       {"MOV K1 K2", 273, T(kTextKUsedParameter)},
       {"MOV K1 H2", 274, T(kTextHUsedParameter)},
       {"MOV K1 X0", 264, T(kTextXUsedParameter)},
@@ -183,6 +184,20 @@ TEST_F(AppAsm, RangeChecksShowTheirOwnBox) {
   // 32-bit constants follow the 32-bit context of the instruction.
   boxes_.boxes.clear();
   EXPECT_EQ(Asm("DMOV K40000 D0").code, 0);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(AppAsm, AHexConstantOfMoreThanEightDigitsIsSaidAndReadAsItsFirstEight) {
+  // Nine digits: the box names the text, the first eight are read (and
+  // refused as no 16-bit value).
+  const AsmResult over = Asm("MOV H123456789 D0");
+  EXPECT_EQ(over.code, 253);
+  EXPECT_EQ(over.text, T(kTextLegalH16));
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "Over 8 digits! (&H123456789)");
+  // Eight digits or fewer say nothing.
+  boxes_.boxes.clear();
+  EXPECT_EQ(Asm("MOV HFFFF D0").code, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
