@@ -649,7 +649,10 @@ TEST(Toolbar, ButtonsKeysAndTooltipTexts) {
     }
     EXPECT_EQ(ToolButtonOfKey(b->key), b);
     if (qstrcmp(b->action, "Undo") && qstrcmp(b->action, "Redo")) {
-      EXPECT_NE(FindMenuEntry(b->action), nullptr) << b->key;
+      // The button runs a menu item of the same name.
+      bool inMenus = false;
+      for (int m = 0; m < MenuTableSize(); ++m) inMenus = inMenus || qstrcmp(MenuTable()[m].name, b->action) == 0;
+      EXPECT_TRUE(inMenus) << b->key;
     }
   }
   EXPECT_EQ(separators, 11);
