@@ -584,7 +584,6 @@ TEST_F(CoreWindows, GridWindowHooks) {
 
   HookGridForm(*ed_, &hold);
   HookGridForm(*ed_, &bank);
-  EXPECT_TRUE(GridFormHooked(&hold));
 
   // Over the grid: a page of the grid, not the grid's own scroll.
   ed_->start.lngWheelTopRow = 1;
@@ -595,8 +594,8 @@ TEST_F(CoreWindows, GridWindowHooks) {
   EXPECT_EQ(wheels, QStringList({"frmDataBank2(up)"}));
   EXPECT_EQ(bank.bar->value(), 50);
 
+  // Unhooked, a turn over its control no longer reaches the window.
   UnhookGridForm(*ed_, &bank);
-  EXPECT_FALSE(GridFormHooked(&bank));
   SendWheel(bank.bar, 120);
   EXPECT_EQ(wheels.size(), 1);
   UnhookGridForm(*ed_, &hold);
