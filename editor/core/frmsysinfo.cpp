@@ -42,6 +42,4 @@ frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
 
 frmSysInfo::~frmSysInfo() { ed_.start.blnSysInfoLoaded = false; }
 
-void frmSysInfo::GetOSInfo() { ::GetOSInfo(ed_); }
-
 void LoadOSInfo(Editor& ed) { ::GetOSInfo(ed); }

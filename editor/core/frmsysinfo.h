@@ -1,6 +1,6 @@
-// The system-information window. Loaded hidden at start-up to read the
-// operating-system facts; shown from the About window's System Info button
-// with the facts of this system.
+// The system-information window, shown from the About window's System Info
+// button with the facts of this system. The start-up reads the
+// operating-system facts without building it (LoadOSInfo).
 #pragma once
 
 #include <QDialog>
@@ -15,10 +15,6 @@ class frmSysInfo : public QDialog {
   explicit frmSysInfo(Editor& ed, QWidget* parent = nullptr);
   ~frmSysInfo() override;
 
-  // Reads platform, version and build into the editor's globals, then the
-  // window is done (the caller destroys it).
-  void GetOSInfo();
-
   QPlainTextEdit* txtFacts;
   QPushButton* cmdOK;
 
@@ -26,6 +22,7 @@ class frmSysInfo : public QDialog {
   Editor& ed_;
 };
 
-// The facts the hidden window reads at start-up, read without building the
-// window (nothing of it is shown or kept).
+// Reads platform, version and build of the operating system into the
+// editor's globals at start-up, without building the window (nothing of it
+// is shown or kept).
 void LoadOSInfo(Editor& ed);

@@ -21,7 +21,6 @@
 namespace {
 
 int g_verMajor = 1, g_verMinor = 0, g_verRevision = 0;
-std::function<void()> g_endProgram;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -97,8 +96,6 @@ QString ProgramVersionText() {
   return QStringLiteral("%1.%2.%3").arg(g_verMajor).arg(g_verMinor).arg(g_verRevision);
 }
 
-void SetEndProgramHandler(std::function<void()> handler) { g_endProgram = std::move(handler); }
-
 QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText) {
   const ErrorState& e = ed.err;
   QByteArray rec = ansi::Encode(ed.roles.trace ? ed.roles.trace->GetTraceText() : QString());
@@ -162,10 +159,7 @@ void ReportError(Editor& ed, const QString& extra, const QString& message) {
   if (ShowMessage(text, msgbox::Critical | msgbox::YesNo, ProgramTitle()) != msgbox::Yes) return;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
   // Ends at once: no unload questions, nothing saved.
-  if (g_endProgram)
-    g_endProgram();
-  else
-    std::_Exit(0);
+  std::_Exit(0);
 }
 
 void ErrWindowTick(Editor& ed) {

@@ -66,9 +66,5 @@ void ErrWindowTick(Editor& ed);
 void SetProgramVersion(int major, int minor, int revision);
 QString ProgramVersionText();
 
-// What "close the application" does; the default ends the process at once
-// (no unload questions, nothing saved).
-void SetEndProgramHandler(std::function<void()> handler);
-
 // Builds the bytes of one log record (exposed for tests).
 QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText);

@@ -365,13 +365,6 @@ bool IsHexDigits(QString& text) {
   return true;
 }
 
-bool HasNonDigit(QString& text) {
-  text = text.trimmed();
-  for (QChar c : text)
-    if (!IsDigit(c)) return true;
-  return false;
-}
-
 bool IsDeviceToken(const QString& token) {
   if (token.isEmpty()) return false;
   const QChar first = token[0];

@@ -52,11 +52,10 @@ QString DeviceNumberTextOf(const QString& text);
 // X, Y octal; K and H 0; others decimal.
 int16_t DeviceNumberOf(const QString& text);
 
-// Digit tests (an empty text passes the first three and has no non-digit).
+// Digit tests (an empty text passes them).
 bool IsOctalDigits(const QString& text);
 bool IsDecimalDigits(const QString& text, const QString& letter);
 bool IsHexDigits(QString& text);    // upper-cases in place
-bool HasNonDigit(QString& text);    // trims in place
 
 // Token tests shared by the operand checks of the editor.
 // X Y M S T C D V Z P I N with a digit second and last; or "K", a digit and

@@ -16,6 +16,12 @@
 
 namespace {
 
+// State of the override file, set once by InitTextIni.
+struct TextIniState {
+  QString strTextIniPath;  // program folder + "/Brenvistakorn.ini"
+  bool blnTextIni = false;  // that file existed at start-up
+};
+
 TextIniState g_ini;
 QString g_programFolder;
 texts::Language g_language = texts::Language::English;
@@ -89,7 +95,6 @@ struct OverrideCache {
   timespec mtime{};
   timespec ctime{};
   IniSection keys;
-  int reads = 0;
 };
 OverrideCache g_cache;
 
@@ -110,7 +115,6 @@ const IniSection* OverrideSection() {
       c.size == st.st_size && SameTime(c.mtime, st.st_mtim) && SameTime(c.ctime, st.st_ctim))
     return &c.keys;
   const std::optional<QByteArray> bytes = ReadIniBytes(g_ini.strTextIniPath);
-  ++c.reads;
   if (!bytes) {
     c.valid = false;
     return nullptr;
@@ -140,8 +144,6 @@ QString WithCrLf(const QString& text) {
 }
 
 }  // namespace
-
-const TextIniState& TextIni() { return g_ini; }
 
 QString ProgramFolder() {
   if (!g_programFolder.isEmpty()) return g_programFolder;
@@ -180,8 +182,6 @@ QString GetResText(int number) {
   const QString t = WithCrLf(StringTableText(number));
   return g_ini.blnTextIni ? ExpandNewlines(t) : t;
 }
-
-int TextIniReads() { return g_cache.reads; }
 
 QString CutAtNul(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(0));

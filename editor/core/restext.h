@@ -7,13 +7,6 @@
 
 #include "editor/core/texttable.h"
 
-// State of the override file, set once by InitTextIni.
-struct TextIniState {
-  QString strTextIniPath;  // program folder + "/Brenvistakorn.ini"
-  bool blnTextIni = false;  // that file existed at start-up
-};
-const TextIniState& TextIni();
-
 // The folder of the program (the executable's folder unless set; tests and
 // the start-up may set it).
 QString ProgramFolder();
@@ -36,13 +29,10 @@ void InitTextIni();
 // The text with that number: the override value when the override file is in
 // use and holds a non-empty value for the number, else the table's text
 // (with "\n" pairs expanded to line breaks while an override file is in use).
-// Edits of the override file show at the next lookup.
+// Edits of the override file show at the next lookup: the file's texts are
+// kept and the file read again only when it changed on disk.
 // A number without any text gives the empty text.
 QString GetResText(int number);
-
-// How often GetResText has read the override file since InitTextIni: it keeps
-// the file's texts and reads it again only when the file changed on disk.
-int TextIniReads();
 
 // The text up to its first NUL.
 QString CutAtNul(const QString& text);

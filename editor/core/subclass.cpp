@@ -101,11 +101,6 @@ class WindowHooks : public QObject {
   }
 
   bool HasMain() const { return !main_.isNull(); }
-  bool HasGrid(const QWidget* form) const {
-    for (const auto& g : grids_)
-      if (g == form) return true;
-    return false;
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -182,8 +177,6 @@ void HookGridForm(Editor& ed, QWidget* form) {
 }
 
 void UnhookGridForm(Editor& ed, QWidget* form) { WindowHooks::Instance().RemoveGrid(form); }
-
-bool GridFormHooked(const QWidget* form) { return WindowHooks::Instance().HasGrid(form); }
 
 int32_t WheelParamOf(const QWheelEvent* event) {
   const int delta = event->angleDelta().y();

@@ -31,7 +31,6 @@ bool MainWindowHooked();
 // wheelEvent.
 void HookGridForm(Editor& ed, QWidget* form);
 void UnhookGridForm(Editor& ed, QWidget* form);
-bool GridFormHooked(const QWidget* form);
 
 // Scrolls a grid by one page from lngWheelTopRow. The grid's heading row
 // (the visible horizontal header) counts as its fixed row 0.

@@ -12,8 +12,6 @@ const TextTables& EditorTables() {
 
 }  // namespace
 
-const QHash<int, QString>& Table(Language language) { return EditorTables().Table(language); }
-
 std::optional<QString> Lookup(Language language, int number) { return EditorTables().Lookup(language, number); }
 
 QString Text(Language language, int number) { return EditorTables().Text(language, number); }

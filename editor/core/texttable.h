@@ -10,11 +10,8 @@
 
 namespace texts {
 
-// The built-in table of a language (loaded on first use).
-const QHash<int, QString>& Table(Language language);
-
-// The text of a number in a language's table; nullopt when the table does
-// not hold it.
+// The text of a number in a language's built-in table (loaded on first
+// use); nullopt when the table does not hold it.
 std::optional<QString> Lookup(Language language, int number);
 // The text of a number in a language's table, else in the English one; empty
 // when neither holds it.

@@ -465,10 +465,6 @@ QString frmMain::PanelText(int panel) const {
   return panel >= 1 && panel <= kPanelCount ? panels_[panel]->text() : QString();
 }
 
-int frmMain::PanelPicture(int panel) const {
-  return panel >= 1 && panel <= kPanelCount ? panelPictures_[panel] : 0;
-}
-
 void frmMain::SetCaption(const char* name, const QString& caption) {
   if (QAction* a = Item(QString::fromLatin1(name))) a->setText(caption);
 }
@@ -480,7 +476,6 @@ void frmMain::SetPanel(int panel, const QString& text) {
 
 void frmMain::SetPanelPicture(int panel, int picture) {
   if (panel < 1 || panel > kPanelCount) return;
-  panelPictures_[panel] = picture;
   panels_[panel]->setPixmap(ModemLightPixmap(picture));
 }
 

@@ -106,9 +106,8 @@ class frmMain : public QMainWindow,
   QMenu* Menu(const QString& name) const;
   // Toolbar button 1..49 (nullptr outside).
   QAction* Button(int index) const;
-  // Text of status panel 1..9; the picture index shown in panels 8 and 9.
+  // Text of status panel 1..9.
   QString PanelText(int panel) const;
-  int PanelPicture(int panel) const;
 
   // --- Public methods other windows call; the roles this window answers ---
   // (StatusSink, MainWindowHost, DocumentWindow, LadderHost)
@@ -169,7 +168,6 @@ class frmMain : public QMainWindow,
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
-  void ReadPlcInfo2();
   void SimpHmiStart();
   void ShowPortAssignment() override;
   void FocusPortAssignment() override;
@@ -265,8 +263,6 @@ class frmMain : public QMainWindow,
   // (its help context; in the ladder window the cell under the cursor), or
   // at the contents when the window has none.
   void HelpKey(QWidget* focus);
-  // The help window, once it has been opened.
-  class frmHtmlHelp* HtmlHelpWindow() const;
   // The monitor lists laid out again, while monitoring.
   void MonitorListLayout();
   MainShortcutWindows& Shortcuts() { return *shortcuts_; }
@@ -289,7 +285,6 @@ class frmMain : public QMainWindow,
   // 99 custom with icon 201 (a dragged mark) or 202 (the step column).
   void SetLadderPointer(int16_t pointer, int16_t icon) override;
   int16_t LadderPointer() override;
-  int16_t LadderPointerIcon();
   void SetMenuEnabled(const QString& name, bool enabled) override;
   // The edit popup mnuEdit2, or while monitoring the Num System menu with
   // blnMonitorHold set during the popup.
@@ -299,7 +294,6 @@ class frmMain : public QMainWindow,
 
  private:
   int16_t ladderPointer_ = 0;
-  int16_t ladderPointerIcon_ = 0;
 
  public:
 
@@ -311,7 +305,6 @@ class frmMain : public QMainWindow,
   void EnterCompareContact();
   void EnterLineOrInv(int16_t code);
   void EditBranch(const QString& what);
-  void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
   bool RunContactDialog(const EntryRequest& request) override;
   bool RunCompareDialog(const EntryRequest& request) override;
@@ -472,7 +465,6 @@ class frmMain : public QMainWindow,
   QHash<QString, std::function<void()>> handlers_;
   std::array<QAction*, kToolbarButtons + 1> buttons_{};
   std::array<QLabel*, 10> panels_{};
-  std::array<int, 10> panelPictures_{};
   QList<QAction*> windowListActions_;
   QAction* mnuCharTable_ = nullptr;
   frm16x12* ladder_ = nullptr;

@@ -115,10 +115,6 @@ void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read"))
 
 void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
 
-
-
-void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
-
 void frmMain::RunQueuedRequest() {
   void (*operation)(Editor&, LinkPort&, const QString&) = nullptr;
   switch (QueuedOperationOf(DequeueCommRequest())) {

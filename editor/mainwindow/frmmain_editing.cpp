@@ -40,8 +40,6 @@ void frmMain::EnterLineOrInv(int16_t code) { ::EnterLineOrInv(ed_, code); }
 
 void frmMain::EditBranch(const QString& what) { ::EditBranch(ed_, what); }
 
-void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
-
 void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 
 void frmMain::ShowCharacterTable() { mnuCharTable_Click(); }

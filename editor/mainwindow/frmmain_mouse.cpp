@@ -34,14 +34,11 @@ QCursor StepColumnCursor() {
 void frmMain::SetLadderPointer(int16_t pointer, int16_t icon) {
   if (pointer == pointers::kNoDrop) {
     setCursor(Qt::ForbiddenCursor);
-    ladderPointerIcon_ = 0;
   } else if (pointer == pointers::kCustom) {
     setCursor(icon == pointers::kIconStepColumn ? StepColumnCursor() : QCursor(Qt::DragMoveCursor));
-    ladderPointerIcon_ = icon;
   } else {
     unsetCursor();
     pointer = pointers::kDefault;
-    ladderPointerIcon_ = 0;
   }
   ladderPointer_ = pointer;
 }
@@ -53,8 +50,6 @@ int16_t frmMain::LadderPointer() {
   if (shape == Qt::ArrowCursor) return pointers::kDefault;
   return ladderPointer_;
 }
-
-int16_t frmMain::LadderPointerIcon() { return LadderPointer() == pointers::kCustom ? ladderPointerIcon_ : int16_t{0}; }
 
 void frmMain::SetMenuEnabled(const QString& name, bool enabled) {
   if (QAction* a = Item(name)) a->setEnabled(enabled);

@@ -180,8 +180,6 @@ void frmMain::OpenHtmlHelp(const QString& view) {
   htmlHelp_->ShowAt(path, view);
 }
 
-frmHtmlHelp* frmMain::HtmlHelpWindow() const { return htmlHelp_.data(); }
-
 void frmMain::HelpKey(QWidget* focus) {
   int context = HelpContextOfWidget(focus);
   // The ladder window: the cell under the cursor decides.

@@ -152,8 +152,6 @@ void MainToolWindows::CloseIoPanel() {
   if (simpHmi_) simpHmi_->close();
 }
 
-frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
-
 void MainToolWindows::HmiView::MarkNeedToComm() {
   if (ed.monitor.blnSimHmiRunning) iopanel::HmiUpdateNeedToComm(ed);
 }

@@ -88,7 +88,6 @@ class MainToolWindows : public ToolWindows {
   // --- I/O panel ---
   void frmSimpHMI_Show() override;
   void CloseIoPanel() override;
-  class frmSimpHMI* SimpHmiWindow() const;
 
   // --- Trend-chart slots ---
   int16_t ChartSlotState(int16_t slot) override;

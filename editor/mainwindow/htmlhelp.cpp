@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "editor/core/messages.h"
@@ -53,8 +54,6 @@ void frmHtmlHelp::ShowAt(const QString& path, const QString& anchor) {
   raise();
   activateWindow();
 }
-
-QUrl frmHtmlHelp::Source() const { return txtHelp->source(); }
 
 HelpKeyFilter::HelpKeyFilter(std::function<void(QWidget*)> helpKey, QObject* parent)
     : QObject(parent), helpKey_(std::move(helpKey)) {}

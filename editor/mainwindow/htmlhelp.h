@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QObject>
-#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -18,9 +17,6 @@ class frmHtmlHelp : public QWidget {
   // modal while another modal window is open, so that it can be read and
   // closed there too.
   void ShowAt(const QString& path, const QString& anchor);
-  // The page and anchor shown.
-  QUrl Source() const;
-  QTextBrowser* Browser() const { return txtHelp; }
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -1,7 +1,5 @@
 #include "editor/mainwindow/menus.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr uint8_t S = kMenuSeparator;
@@ -274,10 +272,3 @@ const MenuEntry kMenus[] = {
 
 const MenuEntry* MenuTable() { return kMenus; }
 int MenuTableSize() { return static_cast<int>(sizeof(kMenus) / sizeof(kMenus[0])); }
-
-const MenuEntry* FindMenuEntry(const char* name) {
-  if (!name || !*name) return nullptr;
-  for (const MenuEntry& e : kMenus)
-    if (std::strcmp(e.name, name) == 0) return &e;
-  return nullptr;
-}

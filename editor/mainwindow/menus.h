@@ -27,5 +27,3 @@ struct MenuEntry {
 // All entries in menu order: each menu's entry comes before its items.
 const MenuEntry* MenuTable();
 int MenuTableSize();
-// The entry of a control name, or nullptr.
-const MenuEntry* FindMenuEntry(const char* name);

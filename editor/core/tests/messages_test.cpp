@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -23,7 +26,11 @@ struct FakeMain : TraceSink, MainWindowHost {
   QStringList other;
   QString GetTraceText() override { return trace; }
   void ShowErrorAndTrace(const QString& text) override { other << "ShowErrorAndTrace(" + text + ")"; }
-  void CloseMainPort() override { ++portCloses; }
+  std::function<void()> onPortClose;
+  void CloseMainPort() override {
+    ++portCloses;
+    if (onPortClose) onPortClose();
+  }
   void LoadLadderWindowHidden(int16_t) override { other << "LoadLadderWindowHidden"; }
   void LayOutLadderScrollBars() override { other << "LayOutLadderScrollBars"; }
   void ApplyModelMenus(const ModelMenus&) override { other << "ApplyModelMenus"; }
@@ -43,11 +50,9 @@ class ErrorReporter : public ::testing::Test {
     ed_->start.sngOSVersion = 5.01f;
     ed_->start.intOSBuild = 2600;
     SetProgramVersion(2, 3, 45);
-    SetEndProgramHandler([this] { ++ends_; });
     ansi::SetCurrent(ansi::CodePage::Western);
   }
   void TearDown() override {
-    SetEndProgramHandler(nullptr);
     SetProgramFolder(QString());
     SetProgramVersion(1, 0, 0);
   }
@@ -64,7 +69,6 @@ class ErrorReporter : public ::testing::Test {
   QTemporaryDir dir_, data_;
   FakeMain main_;
   std::unique_ptr<Editor> ed_;
-  int ends_ = 0;
 };
 
 TEST_F(ErrorReporter, BoxTextOfAnOpenFailure) {
@@ -168,15 +172,22 @@ TEST_F(ErrorReporter, ThreeReportsWithinTheWindowOfferToClose) {
   EXPECT_EQ(sink.boxes[1].style, msgbox::Critical);
   EXPECT_EQ(sink.boxes[2].style, msgbox::Critical | msgbox::YesNo);
   EXPECT_TRUE(sink.boxes[2].text.endsWith("(Error.Log)\r\n\r\nDo you want to Close the Application!\r\n"));
-  EXPECT_EQ(ends_, 0);
+  // No: the program goes on, the port stays open.
   EXPECT_EQ(main_.portCloses, 0);
-
-  // The fourth, still in the window, asks again; Yes closes the port and ends.
-  sink.Answer(msgbox::Yes);
-  ReportError(*ed_, "", "");
-  EXPECT_EQ(main_.portCloses, 1);
-  EXPECT_EQ(ends_, 1);
   EXPECT_TRUE(sink.errors.isEmpty());
+
+  // The fourth, still in the window, asks again; Yes closes the port and
+  // ends the program at once, with exit code 0 (nothing after the report
+  // runs).
+  sink.Answer(msgbox::Yes);
+  main_.onPortClose = [] { std::fputs("port closed\n", stderr); };
+  EXPECT_EXIT(
+      {
+        ReportError(*ed_, "", "");
+        std::fputs("went on\n", stderr);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "port closed");
 }
 
 TEST_F(ErrorReporter, ReportsFarApartEachShowOk) {

@@ -294,13 +294,6 @@ TEST_F(Operands, DigitAndTokenTests) {
   EXPECT_EQ(h, "FF0A");
   h = "FG";
   EXPECT_FALSE(IsHexDigits(h));
-  QString t = " 12 ";
-  EXPECT_FALSE(HasNonDigit(t));
-  EXPECT_EQ(t, "12");
-  t = "1a";
-  EXPECT_TRUE(HasNonDigit(t));
-  t = QString();
-  EXPECT_FALSE(HasNonDigit(t));
 
   EXPECT_FALSE(HasIndexSuffix("V0"));
   EXPECT_FALSE(HasIndexSuffix("D10Z8"));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +15,40 @@ namespace {
 
 const char kText4700[] =
     "No response from PLC! \r\nPlease check PLC power, connector or Station Number!";
+
+// Counts how often a file is opened, as the system reports it: the events
+// are queued when the open happens, so Take() sees every open before it.
+// The closes are watched too: the system folds equal events that follow
+// each other into one, and an open after a close is not equal to it.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) watch_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE);
+  }
+  ~OpenCounter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+  // The opens since the last call.
+  int Take() {
+    int opens = 0;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->mask & IN_OPEN) ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
+  int watch_ = -1;
+};
 
 class TextsWithOverride : public ::testing::Test {
  protected:
@@ -39,13 +75,17 @@ class TextsWithOverride : public ::testing::Test {
 
 TEST_F(TextsWithOverride, NoOverrideFileGivesTheTableTexts) {
   InitTextIni();
-  EXPECT_FALSE(TextIni().blnTextIni);
-  EXPECT_EQ(TextIni().strTextIniPath, QDir(dir_.path()).filePath("Brenvistakorn.ini"));
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   EXPECT_EQ(GetResText(4700), kText4700);
   EXPECT_EQ(GetResText(3025), "    Mode");
   EXPECT_EQ(GetResText(1000), "&H409");
   EXPECT_EQ(GetResText(99999), "");
+  // Whether the file is used is decided at the start: one that appears in
+  // the program folder later is not read.
+  WriteIni("[Brenvistakorn]\n4410=late\n");
+  EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+  InitTextIni();
+  EXPECT_EQ(GetResText(4410), "late");
 }
 
 // Texts that other texts or numbers follow keep their blanks exactly as the
@@ -71,7 +111,6 @@ TEST_F(TextsWithOverride, OverrideValues) {
       "1000=&H404\r\n"
       "6254=\r\n");
   InitTextIni();
-  ASSERT_TRUE(TextIni().blnTextIni);
   struct {
     int number;
     const char* text;
@@ -91,8 +130,7 @@ TEST_F(TextsWithOverride, OverrideValues) {
 TEST_F(TextsWithOverride, StringTableTextIgnoresTheOverrideFile) {
   WriteIni("[Brenvistakorn]\n4410=Area missing\n");
   InitTextIni();
-  ASSERT_TRUE(TextIni().blnTextIni);
-  EXPECT_EQ(GetResText(4410), "Area missing");
+  ASSERT_EQ(GetResText(4410), "Area missing");
   EXPECT_EQ(StringTableText(4410), "Work area doesn't be created yet.");
   // The table text as stored: no CR added before its line break.
   EXPECT_EQ(StringTableText(4700), "No response from PLC! \nPlease check PLC power, connector or Station Number!");
@@ -125,19 +163,23 @@ TEST_F(TextsWithOverride, FileKeptUntilItChanges) {
   };
   WriteIni("[Brenvistakorn]\n4410=first\n4700=other\n");
   age(3600);
+  OpenCounter opens(path);
+  ASSERT_TRUE(opens.Watching());
+  opens.Take();  // the test's own writing
   InitTextIni();
-  EXPECT_EQ(TextIniReads(), 0);
+  EXPECT_EQ(opens.Take(), 0);
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(GetResText(4410), "first");
     EXPECT_EQ(GetResText(4700), "other");
     EXPECT_EQ(GetResText(4533), "New file is created OK!");
   }
-  EXPECT_EQ(TextIniReads(), 1);
+  EXPECT_EQ(opens.Take(), 1);
   WriteIni("[Brenvistakorn]\n4410=second\n");
   age(1800);
+  opens.Take();  // the test's own writing
   EXPECT_EQ(GetResText(4410), "second");
   EXPECT_EQ(GetResText(4700), kText4700);
-  EXPECT_EQ(TextIniReads(), 2);
+  EXPECT_EQ(opens.Take(), 1);
   QFile::remove(path);
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   WriteIni("[Brenvistakorn]\n4410=third\n");
@@ -148,11 +190,16 @@ TEST_F(TextsWithOverride, FileKeptUntilItChanges) {
 // text comes from the table.
 TEST_F(TextsWithOverride, HugeFileIsNotRead) {
   WriteIni("[Brenvistakorn]\n4410=" + QByteArray(2 * 1024 * 1024, 'a') + "\n4700=small\n");
+  OpenCounter opens(QDir(dir_.path()).filePath("Brenvistakorn.ini"));
+  ASSERT_TRUE(opens.Watching());
   InitTextIni();
-  ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   EXPECT_EQ(GetResText(4700), kText4700);
-  EXPECT_EQ(TextIniReads(), 0);
+  EXPECT_EQ(opens.Take(), 0);
+  // The file existed at the start, so it stays in use: once it is small
+  // again its texts show.
+  WriteIni("[Brenvistakorn]\n4700=small\n");
+  EXPECT_EQ(GetResText(4700), "small");
 }
 
 // An override value is cut to 254 characters and at its first NUL, and
@@ -163,14 +210,12 @@ TEST_F(TextsWithOverride, OverrideLimitsAndCodePage) {
   WriteIni("[Brenvistakorn]\n4410=" + QByteArray(300, 'a') + "\n4700=ab" + QByteArray(1, '\0') +
            "cd\n6227=caf\xE9  \n");
   InitTextIni();
-  ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(4410), QString(254, u'a'));
   EXPECT_EQ(GetResText(4700), "ab");
   EXPECT_EQ(GetResText(6227), QString::fromUtf8("café"));
 
   WriteIni("\xEF\xBB\xBF[Brenvistakorn]\n6227=caf\xC3\xA9 x\n");
   InitTextIni();
-  ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(6227), QString::fromUtf8("café x"));
   EXPECT_EQ(GetResText(4700), kText4700);
 }

@@ -1,7 +1,8 @@
 // The core's windows, driven offscreen as a user would: the model choice
 // dialogs, the splash window, the About window, the hot-key help window, the
-// character viewer, the window hooks, the start procedure and the stand-in
-// main window.
+// character viewer, the window hooks, the start procedure (with the
+// fixture's stand-in main window in place of frmMain) and the informational
+// windows reached from that window's menus.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,7 +45,6 @@
 #include "editor/core/frmsplash.h"
 #include "editor/core/frmsysinfo.h"
 #include "editor/core/ladder.h"
-#include "editor/core/mainwindow_standin.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/options.h"
@@ -69,6 +69,7 @@
 #include "platform/twips.h"
 #include "qt_print.h"
 #include "recording_roles.h"
+#include "editor/core/tests/mainwindow_standin.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/core/tests/test_app.h"
 
@@ -583,7 +584,6 @@ TEST_F(CoreWindows, GridWindowHooks) {
 
   HookGridForm(*ed_, &hold);
   HookGridForm(*ed_, &bank);
-  EXPECT_TRUE(GridFormHooked(&hold));
 
   // Over the grid: a page of the grid, not the grid's own scroll.
   ed_->start.lngWheelTopRow = 1;
@@ -594,8 +594,8 @@ TEST_F(CoreWindows, GridWindowHooks) {
   EXPECT_EQ(wheels, QStringList({"frmDataBank2(up)"}));
   EXPECT_EQ(bank.bar->value(), 50);
 
+  // Unhooked, a turn over its control no longer reaches the window.
   UnhookGridForm(*ed_, &bank);
-  EXPECT_FALSE(GridFormHooked(&bank));
   SendWheel(bank.bar, 120);
   EXPECT_EQ(wheels.size(), 1);
   UnhookGridForm(*ed_, &hold);

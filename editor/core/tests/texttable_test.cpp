@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/core/texttable.h"
+#include "editor/core/tests/builtin_texts.h"
 
 TEST(TextTable, ParsesNumberTabTextWithEscapes) {
   const auto t = texts::ParseTable("10\tOne\n20\tTwo\\nlines\\tand \\\\ slash\r\nbad line\n\n30\t\n");
@@ -29,7 +30,7 @@ TEST(TextTable, BuiltInEnglishTexts) {
     ASSERT_TRUE(t.has_value()) << c.number;
     EXPECT_EQ(*t, QString::fromUtf8(c.text)) << c.number;
   }
-  EXPECT_GT(texts::Table(texts::Language::English).size(), 1400);
+  EXPECT_GT(BuiltInTexts(texts::Language::English).size(), 1400);
   EXPECT_FALSE(texts::Lookup(texts::Language::English, 99999).has_value());
 }
 

@@ -1,7 +1,6 @@
-// The E key's path through the main window (EditElementAtCursor and the
-// double-click forwards) opens the real entry dialogs offscreen: at once in
-// quick mode, through the key timer otherwise; a user types into the dialog
-// and clicks OK or Cancel.
+// The E key pressed in the ladder window, and a double click on a cell,
+// open the real entry dialogs offscreen: at once in quick mode, through the
+// key timer otherwise; a user types into the dialog and clicks OK or Cancel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,9 +34,15 @@ class MainClicksTest : public MainFixture<> {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
+    main_->LoadLadderWindowHidden(0);
+    ladder_ = main_->LadderWindow();
+    ASSERT_NE(ladder_, nullptr);
     Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ [SET M0]"));
     ResetUndo(*ed_);
   }
+  // The user presses E in the ladder window: edit the element under the
+  // cursor.
+  void PressE() { QTest::keyClick(ladder_, Qt::Key_E); }
 
   // The next modal dialog that opens: its class name is recorded, the
   // operand typed into its number box, then OK (or Cancel) clicked.
@@ -57,6 +62,7 @@ class MainClicksTest : public MainFixture<> {
   void CursorOnContact(int16_t cell) { PlaceCursorOnContact(*ed_, cell); }
   void CursorOnOutput(int16_t row) { PlaceCursorOnOutput(*ed_, row); }
 
+  QWidget* ladder_ = nullptr;
   QStringList shown_;
 };
 
@@ -66,7 +72,7 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
   ed_->view.blnEditModes = {false, true};
   CursorOnContact(1);
   AnswerNextDialog(QStringLiteral("X5"), true);
-  main_->EditElementAtCursor();
+  PressE();
   EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X5");
@@ -81,7 +87,7 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
 TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
   ed_->view.blnEditModes = {false, false};
   CursorOnContact(0);
-  main_->EditElementAtCursor();
+  PressE();
   // Deferred: nothing is shown before the key timer runs.
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_EQ(ed_->view.intDeferredKey, 'A');
@@ -97,10 +103,10 @@ TEST_F(MainClicksTest, OutputCellsOpenTheOutputAndCoilDialogs) {
   ed_->view.blnEditModes = {false, false};  // output dialogs never wait for the timer
   CursorOnOutput(0);
   AnswerNextDialog(QStringLiteral("Y3"), true);
-  main_->EditElementAtCursor();
+  PressE();
   CursorOnOutput(1);
   AnswerNextDialog(QString(), false);
-  main_->EditElementAtCursor();
+  PressE();
   EXPECT_EQ(shown_, (QStringList{"frmEntry_Out2", "frmEntry_Coil"}));
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 'O');
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "Y3");

@@ -42,10 +42,10 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
+#include "editor/core/tests/builtin_texts.h"
 #include "editor/editing/frmgoto.h"
 #include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
-#include "editor/mainwindow/htmlhelp.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmsimphmi.h"
@@ -203,7 +203,9 @@ TEST_F(LanguageScreens, FileDialogsBugReportAndHelpFollowTheLanguage) {
   html.write("<html><head><title>Brenvistakorn Help</title></head><body>help</body></html>");
   html.close();
   Click("mnuHelpContents");
-  frmHtmlHelp* help = main_->HtmlHelpWindow();
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == u"frmHtmlHelp" && w->isVisible()) help = w;
   ASSERT_NE(help, nullptr);
 
   platformui::QtDialogProvider real;
@@ -530,7 +532,7 @@ TEST(LanguageFonts, EveryCharacterOfTheChineseTablesHasAGlyph) {
   ASSERT_FALSE(fonts.isEmpty());
   QSet<char32_t> characters;
   for (texts::Language language : {texts::Language::TraditionalChinese, texts::Language::SimplifiedChinese}) {
-    const auto& table = texts::Table(language);
+    const QMap<int, QString> table = BuiltInTexts(language);
     EXPECT_FALSE(table.isEmpty());
     for (const QString& text : table)
       for (char32_t ch : text.toUcs4())

@@ -18,6 +18,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
+#include "editor/core/tests/builtin_texts.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/toolstate.h"
@@ -648,7 +649,10 @@ TEST(Toolbar, ButtonsKeysAndTooltipTexts) {
     }
     EXPECT_EQ(ToolButtonOfKey(b->key), b);
     if (qstrcmp(b->action, "Undo") && qstrcmp(b->action, "Redo")) {
-      EXPECT_NE(FindMenuEntry(b->action), nullptr) << b->key;
+      // The button runs a menu item of the same name.
+      bool inMenus = false;
+      for (int m = 0; m < MenuTableSize(); ++m) inMenus = inMenus || qstrcmp(MenuTable()[m].name, b->action) == 0;
+      EXPECT_TRUE(inMenus) << b->key;
     }
   }
   EXPECT_EQ(separators, 11);
@@ -735,7 +739,7 @@ TEST(Captions, StoredLanguageAndTheSwitch) {
   EXPECT_EQ(TextLanguage(), texts::Language::TraditionalChinese);
   // The Chinese table's text; a number it does not hold comes in English.
   EXPECT_EQ(GetResText(1001), QStringLiteral("檔案(&F)"));
-  const auto& english = texts::Table(texts::Language::English);
+  const QMap<int, QString> english = BuiltInTexts(texts::Language::English);
   for (auto it = english.cbegin(); it != english.cend(); ++it) {
     if (texts::Lookup(texts::Language::TraditionalChinese, it.key())) continue;
     const QString shown = GetResText(it.key());

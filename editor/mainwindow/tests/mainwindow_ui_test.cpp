@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -66,6 +67,7 @@
 #include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
+#include "editor/mainwindow/toolicons.h"
 #include "platform/clock.h"
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"
@@ -121,6 +123,18 @@ QStringList ModalsClosed(const std::function<void()>& command) {
   poll.start();
   command();
   return seen;
+}
+
+// The light a status panel of the main window shows (8 the link's send and
+// receive lights, 9 the modem light): the number of the light picture it
+// shows, 0 when it shows none of them.
+int LightShown(const frmMain& m, int panel) {
+  const auto* label = m.findChild<QLabel*>(QStringLiteral("sbPanel%1").arg(panel));
+  if (!label || label->pixmap().isNull()) return 0;
+  const QImage shown = label->pixmap().toImage();
+  for (int picture = 1; picture <= 6; ++picture)
+    if (ModemLightPixmap(picture).toImage() == shown) return picture;
+  return 0;
 }
 
 // The socket control as the load left it: its protocol and state ("TCP 0":
@@ -278,8 +292,8 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, m.width() * 15.0f);
   // Status texts of the load, then the first tick.
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));
-  EXPECT_EQ(m.PanelPicture(8), 1);
-  EXPECT_EQ(m.PanelPicture(9), 6);
+  EXPECT_EQ(LightShown(m, 8), 1);
+  EXPECT_EQ(LightShown(m, 9), 6);
   EXPECT_EQ(ed_->comm.strModemState, QStringLiteral("Command Mode"));
   EXPECT_EQ(ed_->link.strBaudRate, QStringLiteral("19200"));
   m.Timer1_Timer();
@@ -719,14 +733,14 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Insert"));
   EXPECT_FALSE(ed_->edit.blnInsertModeChanged);
-  EXPECT_EQ(m.PanelPicture(8), 2);
+  EXPECT_EQ(LightShown(m, 8), 2);
   EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
   tick(1);
-  EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
+  EXPECT_EQ(LightShown(m, 8), 1);  // dark one tick after the traffic
   ed_->comm.blnRxLight = true;
   ed_->main.blnTxLight = true;
   tick(1);
-  EXPECT_EQ(m.PanelPicture(8), 4);
+  EXPECT_EQ(LightShown(m, 8), 4);
 }
 
 TEST_F(MainWindowTest, StatusClearingTimer) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -95,6 +96,12 @@ class MouseWindowTest : public MainFixture<MouseMain> {
   // The mark's columns and rows, each as from and to.
   std::pair<int, int> MarkCols() const { return {ed_->ladder.intMarkColFrom, ed_->ladder.intMarkColTo}; }
   std::pair<int, int> MarkRows() const { return {ed_->ladder.intMarkRowFrom, ed_->ladder.intMarkRowTo}; }
+  // The main window shows the step column's pointer: a drawn arrow that
+  // points right at the row, its hot spot at the arrow's tip.
+  bool ShowsStepPointer() const {
+    const QCursor c = main_->cursor();
+    return c.shape() == Qt::BitmapCursor && c.hotSpot() == QPoint(15, 7) && !c.pixmap().isNull();
+  }
 
   // The pixel centre of a cell of a screen row (column 10: the output
   // cell's operand label) on the grid picture; unsplit, pane 1 shows the
@@ -181,8 +188,7 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   Press(step0);
   MoveTo(step0 + QPoint(0, 2 * ed_->view.intRowHeight));
   EXPECT_EQ(main_->LadderPointer(), 99);
-  EXPECT_EQ(main_->LadderPointerIcon(), 202);
-  EXPECT_EQ(main_->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_TRUE(ShowsStepPointer());
   Release();
   EXPECT_TRUE(ed_->ladder.blnLineMark);
   EXPECT_EQ(MarkRows(), std::make_pair(0, 2));
@@ -192,7 +198,7 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   // Over the step column without a button it shows as well, and leaving
   // the window gives the arrow back.
   QTest::mouseMove(frm_->pane1, step0 + QPoint(0, 3 * ed_->view.intRowHeight));
-  EXPECT_EQ(main_->LadderPointerIcon(), 202);
+  EXPECT_TRUE(ShowsStepPointer());
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(frm_, &leave);
   EXPECT_EQ(main_->LadderPointer(), 0);

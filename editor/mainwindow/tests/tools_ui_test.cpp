@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include "editor/comm/trace.h"
@@ -35,7 +36,6 @@
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/frmromconvert.h"
 #include "editor/mainwindow/frmversionupdate.h"
-#include "editor/mainwindow/htmlhelp.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/instructions/appcheck.h"
 #include <QUrl>
@@ -84,10 +84,17 @@ class ToolsMenuTest : public MainFixture<ToolsMain> {
     ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
     url = QUrl::fromLocalFile(html).toString();
   }
+  // The program's help window on the screen (null while none is shown).
+  static QWidget* HelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == u"frmHtmlHelp" && w->isVisible()) return w;
+    return nullptr;
+  }
   // The page and anchor the program's help window shows ("" when none).
-  QString HelpShown() const {
-    frmHtmlHelp* help = main_->HtmlHelpWindow();
-    return help && help->isVisible() ? help->Source().toString() : QString();
+  static QString HelpShown() {
+    QWidget* help = HelpWindow();
+    const auto* page = help ? help->findChild<QTextBrowser*>(QStringLiteral("txtHelp")) : nullptr;
+    return page ? page->source().toString() : QString();
   }
   QStringList opened;
 };
@@ -342,7 +349,7 @@ TEST_F(ToolsMenuTest, TheHelpKeyOpensTheTopicOfTheInstructionAtHand) {
   dialog.txtFunInstr->setText(QStringLiteral("DMOVP K1 D0"));
   QTest::keyClick(dialog.txtFunInstr, Qt::Key_F1);
   EXPECT_EQ(HelpShown(), url + QStringLiteral("#topic%1").arg(mov));
-  EXPECT_TRUE(main_->HtmlHelpWindow()->isVisible());
+  EXPECT_NE(HelpWindow(), nullptr);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

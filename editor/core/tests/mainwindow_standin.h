@@ -1,8 +1,9 @@
-// A plain main window that the start procedure shows until the editor's real
-// main window exists: an empty multi-document area, the model items of the
-// File menu and the Help menu with the informational windows. Its load
-// applies the saved PLC model, builds the instruction tables and hooks the
-// window; its housekeeping timer counts the error window down.
+// Test fixture: a plain main window that the start-procedure tests hand to
+// SubMain in place of the editor's frmMain (which sits in a layer above the
+// core): an empty multi-document area, the model items of the File menu and
+// the Help menu with the informational windows. Its load applies the saved
+// PLC model, builds the instruction tables and hooks the window; its
+// housekeeping timer counts the error window down.
 #pragma once
 
 #include <QMainWindow>
@@ -46,6 +47,5 @@ class frmMainStandIn : public QMainWindow {
   bool unloaded_ = false;
 };
 
-// The main-window factory the program passes to SubMain until the real main
-// window replaces it.
+// The main-window factory the tests pass to SubMain.
 QWidget* CreateStandInMainWindow(Editor& ed);

@@ -1,4 +1,4 @@
-#include "editor/core/mainwindow_standin.h"
+#include "editor/core/tests/mainwindow_standin.h"
 
 #include <QAction>
 #include <QCloseEvent>
