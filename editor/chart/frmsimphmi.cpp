@@ -480,8 +480,6 @@ void frmSimpHMI::Timer1_Timer(bool appActive) {
   }
 }
 
-bool frmSimpHMI::TimerRunning() const { return Timer1_->isActive(); }
-
 void frmSimpHMI::cmdDisconnect_Click() {
   // After a failed read the link is made usable again first.
   if (!SimHmiRunning(ed_) && host_ && !ed_.monitorRun.blnMonitorRunning) host_->SimpHmiStart();

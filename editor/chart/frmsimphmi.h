@@ -66,7 +66,6 @@ class frmSimpHMI : public QMainWindow {
   // One tick of Timer1 (the window itself calls it every 200 ms while the
   // panel runs); appActive: a window of the program has the focus.
   void Timer1_Timer(bool appActive);
-  bool TimerRunning() const;
 
   // --- Layout ---
   void LayoutX(int16_t& count);

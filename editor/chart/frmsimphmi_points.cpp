@@ -41,12 +41,6 @@ int HmiPointFrame::PointAt(const QPoint& pixel) const {
   return -1;
 }
 
-QPoint HmiPointFrame::PointCentre(int p) const {
-  if (p < 0 || size_t(p) >= points_.size()) return {};
-  const HmiPointLook& l = points_[size_t(p)];
-  return PixelRect(l.cell.isEmpty() ? l.pictureRect : l.cell).center();
-}
-
 namespace {
 
 int NumberFlags(const HmiPointLook& l) { return int(l.numberLeftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop; }
@@ -58,34 +52,6 @@ QFont NumberFont(const QFont& base) {
 }
 
 }  // namespace
-
-QRect HmiPointFrame::NumberTextRect(int p) const {
-  if (p < 0 || size_t(p) >= points_.size() || !points_[size_t(p)].visible) return {};
-  const HmiPointLook& l = points_[size_t(p)];
-  // Only what draws ink: the leading line breaks and the blanks in front of
-  // the number (ideographic ones too) move it but show nothing.
-  const QFontMetrics fm(NumberFont(font()));
-  const QRect box = PixelRect(l.numberRect);
-  const QStringList lines = l.number.split(u'\n');
-  QRect covered;
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString shown = lines[i].trimmed();
-    if (shown.isEmpty()) continue;
-    const QRect line = fm.boundingRect(QRect(box.left(), box.top() + i * fm.lineSpacing(), box.width(), fm.height()),
-                                       NumberFlags(l), lines[i]);
-    const int lead = fm.horizontalAdvance(lines[i].left(lines[i].indexOf(shown)));
-    covered = covered.united(QRect(line.left() + lead, line.top(), fm.horizontalAdvance(shown), fm.height()));
-  }
-  return covered;
-}
-
-QRect HmiPointFrame::LampRect(int p) const {
-  if (p < 0 || size_t(p) >= points_.size() || !points_[size_t(p)].visible) return {};
-  const HmiPointLook& l = points_[size_t(p)];
-  if (!l.lamp.isEmpty()) return PixelRect(l.lamp);
-  if (l.picture >= 5 && l.picture <= 7) return PixelRect(l.lampRect.isEmpty() ? l.pictureRect : l.lampRect);
-  return {};
-}
 
 void HmiPointFrame::DrawPicture(QPainter& g, int picture, const QRect& r) {
   g.save();

@@ -55,13 +55,6 @@ class HmiPointFrame : public QWidget {
   QRect PlaceTwips() const { return place_; }
   // The point whose controls lie under a position in pixels; -1 for none.
   int PointAt(const QPoint& pixel) const;
-  // Centre of point p's cell (or its picture for outputs), in pixels.
-  QPoint PointCentre(int p) const;
-  // What point p's number text covers, and where its lamp (the input's
-  // circle or the output's lamp picture) is drawn, in pixels; empty when the
-  // point shows none.
-  QRect NumberTextRect(int p) const;
-  QRect LampRect(int p) const;
 
   // Paints one of the seven pictures into a rectangle.
   static void DrawPicture(class QPainter& g, int picture, const QRect& r);

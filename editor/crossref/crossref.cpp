@@ -185,7 +185,7 @@ QString SortKeyWhole(const QString& device, int read) {
 // The sort key from its integer part and the row. The row part has at most
 // four digits; trailing zeros are dropped as a number's text drops them
 // (100001.0003, 130000).
-QString SortKeyWithRow(CrossRefList* list, const QString& whole, int row) {
+QString SortKeyWithRow(CrossRefList& list, const QString& whole, int row) {
   if (row <= 0) return whole;
   char16_t frac[4];
   int part = row % 10000;
@@ -200,8 +200,7 @@ QString SortKeyWithRow(CrossRefList* list, const QString& whole, int row) {
   char16_t* out = std::copy(digits, digits + whole.size(), text);
   *out++ = u'.';
   out = std::copy(frac, frac + length, out);
-  if (list) return BlockText(*list, text, out - text);
-  return QString(reinterpret_cast<const QChar*>(text), out - text);
+  return BlockText(list, text, out - text);
 }
 
 // The decimal text of a cell index (row x 10 + column) or a step, never
@@ -286,10 +285,6 @@ size_t ExpectedEntries(const LadderState& g, int rows) {
 
 }  // namespace
 
-QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
-  return SortKeyWithRow(nullptr, SortKeyWhole(device, ReadPart(driveMark)), row);
-}
-
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32) {
   // What the entry takes from the device and the remark is read before the
@@ -313,7 +308,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   if (marked32) r[kCrD32] = QStringLiteral("*");
   r[kCrDrive] = AccessMark(access);
   r[kCrNumber] = shared.device;
-  r[kCrSortKey] = SortKeyWithRow(&list, shared.keyWhole[ReadPart(r[kCrDrive])], row);
+  r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;

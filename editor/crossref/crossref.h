@@ -113,9 +113,6 @@ void ResetCrossRefList(CrossRefList& list);
 void BuildCrossRef(Editor& ed, CrossRefList& list);
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32);
-// The sort key text of a device used at a row, for an entry with the given
-// access mark ("*..." written).
-QString CrossRefSortKey(const QString& device, int row, const QString& driveMark);
 // Column 0 for an access code ("" for a code without a mark).
 QString AccessMark(int16_t access);
 

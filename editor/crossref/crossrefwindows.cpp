@@ -20,8 +20,6 @@ CrossRefWindows::~CrossRefWindows() {
   if (usingChild_) usingChild_->onClosed = nullptr;
 }
 
-frmResourceUsing* CrossRefWindows::ResourceUsingChild() const { return usingChild_.data(); }
-
 void CrossRefWindows::mnuViewResourceUsing_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (usingChild_) {
@@ -61,8 +59,6 @@ void CrossRefWindows::ShowResourceUsage(int16_t resClass) {
 }
 
 void CrossRefWindows::ResetResourceFilters() { ::PrintInfoInit(ed_, filters_); }
-
-frmPrintInfo* CrossRefWindows::ResourceListWindow() const { return printInfo_.data(); }
 
 namespace {
 

@@ -33,10 +33,8 @@ class CrossRefWindows : public CrossReference {
   void mnuViewResourceUsing_Click();
   // The monitor set-up closes the child window before its dialog.
   void CloseResourceUsageWindow() override;
-  // The windows while they are loaded, else null.
+  // The cross reference window while it is loaded, else null.
   frmCrossRef* CrossRefWindow() const;
-  frmPrintInfo* ResourceListWindow() const;
-  frmResourceUsing* ResourceUsingChild() const;
   // The class the usage map shows; set by every class choice.
   int16_t intResClass = 0;
   // The last modal use committed a change (cleared when it opens).

@@ -57,9 +57,9 @@ int LampGridWidget::LampAt(QPoint p) const {
   return -1;
 }
 
-QPoint LampGridWidget::LampCentre(int k) const {
+QRect LampGridWidget::LampCell(int k) const {
   const int r = k / lampsPerRow;
-  return QPoint(kLampLeft0 + kPitch * view.column[size_t(k)] + kPitch / 2, kPitch * (r + 1) + kPitch / 2);
+  return QRect(kLampLeft0 + kPitch * view.column[size_t(k)], kPitch * (r + 1), kPitch, kPitch);
 }
 
 void LampGridWidget::paintEvent(QPaintEvent*) {
@@ -76,7 +76,7 @@ void LampGridWidget::paintEvent(QPaintEvent*) {
     for (int j = 0; j < lampsPerRow; ++j) {
       const int k = r * lampsPerRow + j;
       if (!view.visible[size_t(k)]) continue;
-      const QRect cell(kLampLeft0 + kPitch * view.column[size_t(k)], y, kPitch, kPitch);
+      const QRect cell = LampCell(k);
       g.fillRect(cell, FromBgr(view.color[size_t(k)]));
       g.setPen(Qt::black);
       g.drawRect(cell.adjusted(0, 0, -1, -1));
@@ -380,6 +380,14 @@ void frmResourceUsing::cmdCancel_Click() {
 
 void frmResourceUsing::closeEvent(QCloseEvent* e) {
   Form_Unload();
+  // The child closes with its frame, whoever closes it (OK, Cancel, Esc,
+  // the callers that unload it, the title-bar close box, which asks
+  // nothing): the dialog's own close would go through Cancel again and
+  // keep the frame on the screen.
+  if (sub_) {
+    e->accept();
+    return;
+  }
   QDialog::closeEvent(e);
 }
 

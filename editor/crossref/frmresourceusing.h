@@ -32,8 +32,8 @@ class LampGridWidget : public QWidget {
   std::function<void(int)> clicked;  // lamp index
   // The lamp under a point of the widget, or -1.
   int LampAt(QPoint p) const;
-  // The centre of lamp k, for tests that click it.
-  QPoint LampCentre(int k) const;
+  // Where lamp k is drawn (in its row of the grid, at its column).
+  QRect LampCell(int k) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -74,12 +74,3 @@ void BuildMonitorReadList(Editor& ed) {
     }
   }
 }
-
-int MonitorBlockCount(const Editor& ed) {
-  int n = 0;
-  for (const auto& b : ed.monitor.udtMonBlocks) {
-    if (b.intCount == 0) break;
-    ++n;
-  }
-  return n;
-}

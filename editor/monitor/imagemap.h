@@ -19,5 +19,3 @@ void MarkImageBytes(Editor& ed, int address, int count);
 void AddMonitorBlock(Editor& ed, int& index, int address, int count);
 // The marks into udtMonBlocks; entries behind the last block hold (1024, 0).
 void BuildMonitorReadList(Editor& ed);
-// The number of blocks of the read list (up to the first count 0).
-int MonitorBlockCount(const Editor& ed);

@@ -104,8 +104,6 @@ void MonitorAnswers::frmMonitorPage_Show(CommDispatcher& dispatcher) {
   page_->activateWindow();
 }
 
-frmMonitorPage* MonitorAnswers::MonitorPageWindow() const { return page_; }
-
 void MonitorAnswers::SetMonitorNumberSystem(int16_t numSys) {
   ed_.monitor.intNumSys = numSys;
   for (auto& row : ed_.monitor.udtInstMonRows) row.lngHex = numSys;
@@ -171,7 +169,3 @@ void MonitorAnswers::CloseMonitorSetup() {
 void MonitorAnswers::CloseIoPanel() {
   if (closeIoPanel) closeIoPanel();
 }
-
-frmMonitor_Entry* MonitorAnswers::EntryWindow() const { return entry_; }
-frmSetting_Contact* MonitorAnswers::ContactDialog() const { return contact_; }
-frmSetting_Register* MonitorAnswers::RegisterDialog() const { return register_; }

@@ -68,12 +68,6 @@ class MonitorAnswers : public QObject,
 
   // Loads the monitor page window (one instance) or brings it to the front.
   void frmMonitorPage_Show(CommDispatcher& dispatcher);
-  frmMonitorPage* MonitorPageWindow() const;
-
-  // The windows, when loaded.
-  frmMonitor_Entry* EntryWindow() const;
-  frmSetting_Contact* ContactDialog() const;
-  frmSetting_Register* RegisterDialog() const;
 
   // The monitor views' answers to the monitor cycle (set as its
   // MonitorViews role by Wire).

@@ -106,8 +106,6 @@ bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArra
   return Post(ed, PendingWrite{ForceAction::None, true, address, len, data, device});
 }
 
-int QueuedWriteCount(const Editor& ed) { return static_cast<int>(ed.monitor.udtQueuedWrites.size()); }
-
 void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
   MonitorState& m = ed.monitor;
   if (!m.WritePending()) return;

@@ -31,8 +31,6 @@ bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArra
 inline constexpr int16_t kPosterIoPanel = 1;
 bool PostForceWrite(Editor& ed, ForceAction action, int16_t forceBit, const QString& device, int16_t poster);
 void DiscardPostedWrites(Editor& ed, int16_t poster);
-// Number of writes waiting behind the pending one.
-int QueuedWriteCount(const Editor& ed);
 
 // Serves the pending write once (see the monitor step).
 void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station);

@@ -9,10 +9,6 @@ void MonitorViewHub::Unregister(MonitorViewClient* client) {
     if (c == client) c = nullptr;
 }
 
-MonitorViewClient* MonitorViewHub::Client(Kind kind) const {
-  return kind == Kind::Count ? nullptr : clients_[size_t(kind)];
-}
-
 void MonitorViewHub::MarkNeedToComm() {
   Each([](MonitorViewClient& c) { c.MarkNeedToComm(); });
 }

@@ -33,7 +33,6 @@ class MonitorViewHub : public MonitorViews {
   void Register(Kind kind, MonitorViewClient* client);
   // Forgets the client wherever it is registered.
   void Unregister(MonitorViewClient* client);
-  MonitorViewClient* Client(Kind kind) const;
   // Opens the list monitor (set by the object that owns its window).
   std::function<void()> showListMonitor;
 

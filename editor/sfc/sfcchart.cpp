@@ -1,7 +1,5 @@
 #include "editor/sfc/sfcchart.h"
 
-#include <algorithm>
-
 #include "editor/sfc/sfcstate.h"
 
 void ClearSfcCell(SfcState& s, int col, int row) {
@@ -63,23 +61,6 @@ void MarkStateUse(SfcState& s) {
       if (cell.Kind == kSfcState) use = 1;
       else if ((cell.Kind == kSfcJump || cell.Kind == kSfcReset) && use == 0) use = 2;
     }
-}
-
-int BranchRightEdge(const SfcState& s, int col, int row) {
-  int edge = col;
-  int c = col;
-  for (int r = row; r < s.intSfcRows && r < kSfcGridRows; ++r) {
-    if (IsEmptySfcCell(s, c, r)) break;
-    const int32_t sel = s.Cell(c, r).SelConnector;
-    const int32_t sim = s.Cell(c, r).SimConnector;
-    if (sel == conBranchTopR || sim == conBranchTopR) edge = std::max(edge, BranchRightEdge(s, c, r + 1));
-    if (sel == conBranchTopL || sel == conBranchTop || sim == conBranchTopL || sim == conBranchTop) {
-      ++c;
-      edge = std::max(edge, c);
-      if (c >= kSfcGridCols) break;
-    }
-  }
-  return edge;
 }
 
 bool GetHead(const SfcState& s, int& col, int& row) {

@@ -33,9 +33,6 @@ void ClearStateUse(SfcState& s);
 // a jump or reset names.
 void MarkStateUse(SfcState& s);
 
-// The rightmost column that the branches opening below (col, row) reach.
-int BranchRightEdge(const SfcState& s, int col, int row);
-
 // The state whose flow reaches (col, row) from above; on true the
 // arguments hold its cell.
 bool GetHead(const SfcState& s, int& col, int& row);

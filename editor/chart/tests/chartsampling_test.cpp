@@ -13,7 +13,6 @@
 #include "editor/core/toolstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
-#include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
@@ -146,7 +145,7 @@ TEST_P(ChartLinkTest, StartThenTheDueTickReadsD100) {
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("03")});
   EXPECT_EQ(ed->tools.intChartsSampling, 1);
   EXPECT_EQ(ed->monitor.intChartsRunning, 1);
-  EXPECT_EQ(MonitorBlockCount(*ed), 1);
+  EXPECT_EQ(ReadListBlocks(), 1);
   EXPECT_EQ(ed->monitor.udtMonBlocks[0].intAddr, 7368);
   EXPECT_EQ(ed->monitor.udtMonBlocks[0].intCount, 2);
   clock.Advance(500);
@@ -156,7 +155,7 @@ TEST_P(ChartLinkTest, StartThenTheDueTickReadsD100) {
   EXPECT_TRUE(boxes.boxes.isEmpty());
   ChartStopSampling(c);
   EXPECT_EQ(ed->tools.intChartsSampling, 0);
-  EXPECT_EQ(MonitorBlockCount(*ed), 0);
+  EXPECT_EQ(ReadListBlocks(), 0);
 }
 
 TEST_P(ChartLinkTest, OnlyTheLowestRunningSlotReads) {

@@ -284,10 +284,10 @@ TEST_F(IoPanelModelTest, PointActionsPostTheirCommands) {
   EXPECT_TRUE(KeyActuated(PushB, s.blnHmiInputOn[8]));
   ASSERT_TRUE(InputRelease(*ed, s, 8));
   EXPECT_EQ(pending(), std::make_pair(ForceAction::Off, 8));
-  EXPECT_EQ(QueuedWriteCount(*ed), 1);
+  EXPECT_EQ(ed->monitor.udtQueuedWrites.size(), 1u);
   take();
   EXPECT_FALSE(ed->monitor.WritePending());
-  EXPECT_EQ(QueuedWriteCount(*ed), 0);
+  EXPECT_EQ(ed->monitor.udtQueuedWrites.size(), 0u);
   // Output Y5 off: 76 for bit 517; on: 77.
   ASSERT_TRUE(OutputClick(*ed, s, 5));
   EXPECT_EQ(pending(), std::make_pair(ForceAction::On, 517));
@@ -331,7 +331,7 @@ TEST_F(IoPanelModelTest, StopTakesBackOnlyThePanelsCommands) {
   DiscardPostedWrites(*ed, kPosterIoPanel);
   EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(ed->monitor.intForceAddr, 1100);
-  ASSERT_EQ(QueuedWriteCount(*ed), 1);
+  ASSERT_EQ(ed->monitor.udtQueuedWrites.size(), 1u);
   EXPECT_EQ(ed->monitor.udtQueuedWrites.front().address, 1101);
   // A pending panel pulse is taken back too; the next write moves up.
   DiscardPostedWrites(*ed, 0);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTextEdit>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "editor/chart/frmsimphmi.h"
 #include "editor/chart/frmsimphmi_points.h"
@@ -50,6 +53,8 @@ class IoPanelUi : public MainFixture<> {
     panel = main_->findChild<frmSimpHMI*>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
+    cycle = panel->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(cycle, nullptr);
   }
   void TearDown() override {
     if (panel) {
@@ -60,12 +65,42 @@ class IoPanelUi : public MainFixture<> {
     sim.Stop();
     serial::SetPortPath(kCom, QString());
   }
+  // The middle of a point, where its frame draws it: its cell, or its
+  // picture for an output.
+  static QPoint PointCentre(HmiPointFrame* f, int p) {
+    const HmiPointLook& l = f->Points()[size_t(p)];
+    return PixelRect(l.cell.isEmpty() ? l.pictureRect : l.cell).center();
+  }
+  // Where a point's lamp is drawn: an input's circle, an output's lamp
+  // picture.
+  static QRect LampPlace(HmiPointFrame* f, int p) {
+    const HmiPointLook& l = f->Points()[size_t(p)];
+    if (!l.lamp.isEmpty()) return PixelRect(l.lamp);
+    return PixelRect(l.lampRect.isEmpty() ? l.pictureRect : l.lampRect);
+  }
+  // The pixels a point's number puts on the screen: the frame as it paints
+  // itself, against the same frame painted without that number.
+  static QList<QPoint> NumberInk(HmiPointFrame* f, int p) {
+    HmiPointLook& l = f->Points()[size_t(p)];
+    const QImage with = f->grab().toImage();
+    const QString number = l.number;
+    l.number.clear();
+    const QImage without = f->grab().toImage();
+    l.number = number;
+    f->update();
+    const qreal ratio = with.devicePixelRatio();
+    QList<QPoint> ink;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) ink << QPoint(int(x / ratio), int(y / ratio));
+    return ink;
+  }
   // Mouse on a point of a frame.
   void Press(HmiPointFrame* f, int p, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mousePress(f, b, Qt::NoModifier, f->PointCentre(p));
+    QTest::mousePress(f, b, Qt::NoModifier, PointCentre(f, p));
   }
   void Release(HmiPointFrame* f, int p, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseRelease(f, b, Qt::NoModifier, f->PointCentre(p));
+    QTest::mouseRelease(f, b, Qt::NoModifier, PointCentre(f, p));
   }
   void ClickPoint(HmiPointFrame* f, int p) {
     Press(f, p);
@@ -91,6 +126,8 @@ class IoPanelUi : public MainFixture<> {
   plcsim::Fixture sim;
   dialogs::ScriptedProvider files;
   QPointer<frmSimpHMI> panel;
+  // The panel's cycle timer.
+  QPointer<QTimer> cycle;
 };
 
 TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
@@ -129,7 +166,7 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   EXPECT_FALSE(panel->cmdPlcRun()->isEnabled());  // the PLC runs
   EXPECT_TRUE(panel->cmdPlcStop()->isEnabled());
   EXPECT_FALSE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
-  EXPECT_TRUE(panel->TimerRunning());
+  EXPECT_TRUE(cycle->isActive());
 
   // X3 (Latch A): a press turns the lamp red and the cell grey; the cycle
   // sends 76 for bit 3.
@@ -177,7 +214,7 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   EXPECT_EQ(sim.Peek(2304, 2), QByteArray(2, '\0'));
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_TRUE(panel->cmdSim()->isEnabled());
-  EXPECT_FALSE(panel->TimerRunning());
+  EXPECT_FALSE(cycle->isActive());
   EXPECT_EQ(panel->fraInput()->Points()[3].lampFill, kWhite);
   EXPECT_TRUE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
 }
@@ -218,7 +255,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
     EXPECT_TRUE(d.optForce[0]->isChecked());
     d.cbOk_Click();
   };
-  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(7));
+  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, PointCentre(panel->fraInput(), 7));
   EXPECT_EQ(shown, QStringLiteral("X7"));
   EXPECT_EQ(ed_->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(ed_->monitor.intForceAddr, 7);
@@ -227,7 +264,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760007")});
   // A Latch A key ignores the double click.
   shown.clear();
-  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(0));
+  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, PointCentre(panel->fraInput(), 0));
   EXPECT_TRUE(shown.isEmpty());
   // What the key's own presses posted goes out first.
   for (int i = 0; i < 8 && ed_->monitor.WritePending(); ++i) panel->Timer1_Timer(true);
@@ -357,14 +394,14 @@ TEST_F(IoPanelUi, NumbersStandClearOfTheLamps) {
     for (HmiPointFrame* frame : {panel->fraInput(), panel->fraOutput()}) {
       ASSERT_EQ(frame->Points().size(), 128u);
       for (int p : {0, 7, 63, 64, 127}) {
-        const QRect number = frame->NumberTextRect(p);
-        const QRect lamp = frame->LampRect(p);
+        const QList<QPoint> number = NumberInk(frame, p);
+        const QRect lamp = LampPlace(frame, p);
         ASSERT_FALSE(number.isEmpty()) << frame->objectName().toStdString() << " " << p;
         ASSERT_FALSE(lamp.isEmpty()) << frame->objectName().toStdString() << " " << p;
-        EXPECT_FALSE(number.intersects(lamp))
-            << frame->objectName().toStdString() << " " << p << ": number " << number.x() << "," << number.y() << " "
-            << number.width() << "x" << number.height() << ", lamp " << lamp.x() << "," << lamp.y() << " "
-            << lamp.width() << "x" << lamp.height();
+        const auto onLamp = std::find_if(number.begin(), number.end(), [&](QPoint q) { return lamp.contains(q); });
+        EXPECT_EQ(onLamp, number.end())
+            << frame->objectName().toStdString() << " " << p << ": number at " << onLamp->x() << "," << onLamp->y()
+            << ", lamp " << lamp.x() << "," << lamp.y() << " " << lamp.width() << "x" << lamp.height();
       }
     }
   }
@@ -376,7 +413,7 @@ TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   const int before = boxes_.boxes.size();
   panel->Timer1_Timer(true);
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
-  EXPECT_FALSE(panel->TimerRunning());
+  EXPECT_FALSE(cycle->isActive());
   EXPECT_TRUE(panel->cmdSim()->isEnabled());
   ASSERT_GT(boxes_.boxes.size(), before);
   EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextForcesLeft));

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
@@ -129,11 +130,30 @@ TEST_F(CrossRefTest, InstructionTextsExpandIntoTheirDevices) {
 }
 
 TEST_F(CrossRefTest, SortKeysOrderByClassNumberWriteThenRow) {
-  EXPECT_EQ(CrossRefSortKey(QStringLiteral("X0"), 3, QString()), QStringLiteral("100001.0003"));
-  EXPECT_EQ(CrossRefSortKey(QStringLiteral("Y0"), 0, QStringLiteral("*")), QStringLiteral("130000"));
-  EXPECT_EQ(CrossRefSortKey(QStringLiteral("X17"), 0, QStringLiteral("*")), QStringLiteral("100030"));
-  EXPECT_EQ(CrossRefSortKey(QStringLiteral("D100.."), 10, QStringLiteral("*Reg")), QStringLiteral("280200.001"));
-  EXPECT_EQ(CrossRefSortKey(QStringLiteral("word"), 8232, QString()), QStringLiteral("1.8232"));
+  // The key each entry gets: a read, a write, a range written, a word that
+  // names no device.
+  const struct {
+    const char* device;
+    int row;
+    int16_t access;
+    const char* key;
+  } cases[] = {
+      {"X0", 3, kAccessRead, "100001.0003"},
+      {"Y0", 0, kAccessWrite, "130000"},
+      {"X17", 0, kAccessWrite, "100030"},
+      {"D100..", 10, kAccessWrite + kAccessRange, "280200.001"},
+      {"word", 8232, kAccessRead, "1.8232"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    const int32_t before = list_.intCrossRefRows;
+    AddCrossRefEntry(ed_, list_, c.row, 0, QString::fromLatin1(c.device), QString(), c.access, false);
+    ASSERT_EQ(list_.intCrossRefRows, before + 1);
+    EXPECT_EQ(list_.rows[size_t(before)][kCrSortKey], QString::fromLatin1(c.key));
+  }
+  EXPECT_EQ(list_.rows[3][kCrDrive], QStringLiteral("*"));
+  EXPECT_EQ(list_.rows[4][kCrDrive], QStringLiteral("*Reg"));
+  ResetCrossRefList(list_);
   AddCrossRefEntry(ed_, list_, 8232, 10, QStringLiteral("Y0"), QStringLiteral("OUT"), 0, 0);
   ASSERT_EQ(list_.intCrossRefRows, 2);
   EXPECT_EQ(list_.rows[1][kCrCellIndex], QStringLiteral("82330"));
@@ -399,10 +419,21 @@ TEST_F(CrossRefTest, LargeProgramListAndSortsAgreeWithAStraightforwardComputatio
   ed_.ladder.intLadderLength = rows + 1;
   Build();
   ASSERT_GT(list_.intCrossRefRows, 4000);
+  QHash<QString, int16_t> accessOf;
+  for (const int16_t access : {kAccessWrite, kAccessRead, int16_t(kAccessWrite + kAccessRange),
+                               int16_t(kAccessRead + kAccessRange), int16_t(kAccessWrite + kAccessIndex),
+                               int16_t(kAccessRead + kAccessIndex)})
+    accessOf.insert(AccessMark(access), access);
   for (int32_t r = 1; r < list_.intCrossRefRows; ++r) {
     const CrossRefRow& row = list_.rows[size_t(r)];
+    ASSERT_TRUE(accessOf.contains(row[kCrDrive])) << r;
     ASSERT_EQ(row[kCrNickname], GetDeviceNickname(ed_, row[kCrNumber])) << r;
-    ASSERT_EQ(row[kCrSortKey], CrossRefSortKey(row[kCrNumber], row[kCrRow].trimmed().toInt(), row[kCrDrive])) << r;
+    // The key an entry of that device, row and access gets in a list of its own.
+    CrossRefList alone;
+    ResetCrossRefList(alone);
+    AddCrossRefEntry(ed_, alone, row[kCrRow].trimmed().toInt(), row[kCrCol].trimmed().toInt(), row[kCrNumber],
+                     QString(), accessOf.value(row[kCrDrive], -1), false);
+    ASSERT_EQ(row[kCrSortKey], alone.rows[1][kCrSortKey]) << r;
   }
 
   struct Sort {

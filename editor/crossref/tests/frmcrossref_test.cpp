@@ -50,7 +50,20 @@
 
 namespace {
 
-using CrossRefWindowTest = MainFixture<>;
+class CrossRefWindowTest : public MainFixture<> {
+ protected:
+  // The used resource list and the usage map child as the user finds them:
+  // the main window's windows of those names, while they are loaded (the
+  // windows closed before are gone first).
+  frmPrintInfo* ResourceList() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return main_->findChild<frmPrintInfo*>(QStringLiteral("frmPrintInfo"));
+  }
+  frmResourceUsing* UsageMapChild() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return main_->findChild<frmResourceUsing*>(QStringLiteral("frmResourceUsingChild"));
+  }
+};
 
 QStringList Column(QTableWidget* grid, int column) {
   QStringList out;
@@ -242,7 +255,7 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 X7 ~ (Y0)\nM5 ~ (Y1)\n"));
   Click("mnuResourceUsingList");
-  frmPrintInfo* w = main_->CrossRef()->ResourceListWindow();
+  frmPrintInfo* w = ResourceList();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), GetResText(kTextUsedResourceList));
   QTableWidget* grid = w->Grid();
@@ -276,7 +289,7 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("Number\tNickname\tComment\tWire Info\t\r\nX7\t"));
   QTest::keyClick(grid, Qt::Key_Escape);
-  EXPECT_EQ(main_->CrossRef()->ResourceListWindow(), nullptr);
+  EXPECT_EQ(ResourceList(), nullptr);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
@@ -285,12 +298,11 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
 TEST_F(CrossRefWindowTest, EscClosesTheUsageMap) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
-  CrossRefWindows* windows = main_->CrossRef();
   ed_->doc.strFileState = QStringLiteral("New");
   for (int focusOnControl = 0; focusOnControl < 2; ++focusOnControl) {
     SCOPED_TRACE(focusOnControl);
     Click("mnuViewResourceUsing");
-    frmResourceUsing* w = windows->ResourceUsingChild();
+    frmResourceUsing* w = UsageMapChild();
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
     QWidget* target = w->Frame();
@@ -300,9 +312,9 @@ TEST_F(CrossRefWindowTest, EscClosesTheUsageMap) {
     }
     QTest::keyClick(target, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+    EXPECT_EQ(UsageMapChild(), nullptr);
     EXPECT_TRUE(boxes_.boxes.isEmpty());
-    if (frmResourceUsing* left = windows->ResourceUsingChild()) left->Frame()->close();
+    if (frmResourceUsing* left = UsageMapChild()) left->Frame()->close();
   }
 }
 
@@ -312,13 +324,33 @@ TEST_F(CrossRefWindowTest, TheRoleUnloadsTheUsageMapChild) {
   CrossRefWindows* windows = main_->CrossRef();
   ed_->doc.strFileState = QStringLiteral("New");
   Click("mnuViewResourceUsing");
-  ASSERT_NE(windows->ResourceUsingChild(), nullptr);
+  ASSERT_NE(UsageMapChild(), nullptr);
   // What the monitor set-up and its manual assignment call first.
   ASSERT_EQ(ed_->roles.crossReference, windows);
   ed_->roles.crossReference->CloseResourceUsageWindow();
-  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(UsageMapChild(), nullptr);
   ed_->roles.crossReference->CloseResourceUsageWindow();  // nothing open: nothing happens
-  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(UsageMapChild(), nullptr);
+}
+
+// The close box of the child's frame unloads it without asking, changes
+// or not, and commits nothing.
+TEST_F(CrossRefWindowTest, TheCloseBoxUnloadsTheUsageMapChildWithoutAsking) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  ed_->doc.strFileState = QStringLiteral("New");
+  Click("mnuViewResourceUsing");
+  frmResourceUsing* w = UsageMapChild();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
+  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCell(5).center());
+  ASSERT_EQ(w->Lamps()->view.color[5], ed_->start.lngColorAssigned);
+  QPointer<QMdiSubWindow> frame = w->Frame();
+  frame->close();
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(UsageMapChild(), nullptr);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_FALSE(ed_->devices.blnAssignX[5]);
 }
 
 TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
@@ -331,7 +363,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextWorkAreaCreatedYet));
   ed_->doc.strFileState = QStringLiteral("New");
   Click("mnuViewResourceUsing");
-  frmResourceUsing* w = windows->ResourceUsingChild();
+  frmResourceUsing* w = UsageMapChild();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
   EXPECT_TRUE(w->optDevice[0]->isChecked());
@@ -353,32 +385,32 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   // X0 is used by the program, X5 is not: a click on X5 assigns it.
   LampGridWidget* lamps = w->Lamps();
   EXPECT_EQ(lamps->view.color[0], ed_->start.lngColorUsed);
-  QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCentre(5));
+  QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCell(5).center());
   EXPECT_EQ(lamps->view.color[5], ed_->start.lngColorAssigned);
   EXPECT_FALSE(ed_->devices.blnAssignX[5]) << "only the working copy changed";
 
   // Cancel asks; No keeps the window, Yes closes it without a change.
   boxes_.Answers({msgbox::No, msgbox::Yes});
   w->cmdCancel->click();
-  ASSERT_EQ(windows->ResourceUsingChild(), w);
+  ASSERT_EQ(UsageMapChild(), w);
   w->cmdCancel->click();
-  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(UsageMapChild(), nullptr);
   EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextManualAssignmentAsk));
   EXPECT_FALSE(ed_->devices.blnAssignX[5]);
 
   // Again, with OK: one undo group; its undo shows the modal map on X.
   Click("mnuViewResourceUsing");
-  w = windows->ResourceUsingChild();
+  w = UsageMapChild();
   ASSERT_NE(w, nullptr);
   w->optDevice[2]->click();  // M
   w->txtNumFrom->setText(QStringLiteral("10"));
   w->txtNumTo->setText(QStringLiteral("12"));
   w->cbManualJoin->click();
   w->optDevice[0]->click();
-  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCentre(5));
+  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCell(5).center());
   ed_->doc.blnModified = false;
   w->cmdOK->click();
-  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(UsageMapChild(), nullptr);
   EXPECT_TRUE(ed_->devices.blnAssignX[5]);
   EXPECT_TRUE(ed_->devices.blnAssignM[11]);
   EXPECT_TRUE(ed_->doc.blnModified);

@@ -16,7 +16,6 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
-#include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorsetup.h"
 #include "editor/monitor/monitorstate.h"
@@ -82,8 +81,15 @@ void Refreshes(benchmark::State& state, bool tcp) {
     state.SkipWithError("no PLC status");
     return;
   }
+  // The read list ends at its first block of no bytes, as the monitor step
+  // reads it.
+  int blocks = 0;
   int bytes = 0;
-  for (const auto& b : ed->monitor.udtMonBlocks) bytes += b.intCount;
+  for (const auto& b : ed->monitor.udtMonBlocks) {
+    if (b.intCount == 0) break;
+    ++blocks;
+    bytes += b.intCount;
+  }
   if (bytes == 0) {
     state.SkipWithError("the screen asks for no bytes");
     return;
@@ -96,7 +102,7 @@ void Refreshes(benchmark::State& state, bool tcp) {
     }
   }
   state.counters["refreshes_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["blocks"] = MonitorBlockCount(*ed);
+  state.counters["blocks"] = blocks;
   state.counters["bytes"] = bytes;
   port->Close();
   sim.Stop();

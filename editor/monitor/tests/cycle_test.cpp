@@ -14,7 +14,6 @@
 #include "editor/core/plcmodel.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorsetup.h"
@@ -73,7 +72,7 @@ TEST_P(CycleTest, SetupOkSendsStatusForceMapThenOneReadPerBlock) {
   EXPECT_EQ(host.calls.last(), QStringLiteral("StartMonitorTimer"));
   // X0 (byte 0), Y5 (byte 64), T5's coil (1920) and value (5130..5131),
   // D0 and D100 words.
-  const int blocks = MonitorBlockCount(*ed);
+  const int blocks = ReadListBlocks();
   ASSERT_GE(blocks, 5);
   ASSERT_TRUE(sim.ResetLog());
   MonitorStep(*ed, *port, QStringLiteral("00"));
@@ -183,7 +182,7 @@ TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
   ASSERT_TRUE(PostForceWrite(*ed, ForceAction::Pulse, bit, QStringLiteral("Y5")));
   // A register write posted behind the pulse waits for it.
   ASSERT_TRUE(PostRegisterWrite(*ed, 7168, 2, "0064", QStringLiteral("D0")));
-  EXPECT_EQ(QueuedWriteCount(*ed), 1);
+  EXPECT_EQ(ed->monitor.udtQueuedWrites.size(), 1u);
   const auto step = [&] { ExecPendingWrite(*ed, *port, QStringLiteral("00")); };
   step();
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("76")});
@@ -203,7 +202,7 @@ TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
   EXPECT_EQ(Codes().last(), QStringLiteral("60"));
   EXPECT_EQ(sim.Peek(7168, 2), QByteArray("\x00\x64", 2));
   EXPECT_FALSE(ed->monitor.WritePending());
-  EXPECT_EQ(QueuedWriteCount(*ed), 0);
+  EXPECT_EQ(ed->monitor.udtQueuedWrites.size(), 0u);
   // Each pulse command was heard with the force bit of Y5.
   for (const Heard& h : Requests()) {
     if (h.code == QStringLiteral("60")) continue;

@@ -130,7 +130,7 @@ TEST(SetValueDialog, PendingWritesWaitTheirTurn) {
   ASSERT_EQ(SetValueOk(*ed, QStringLiteral("5"), ValueForm::Dec, nullptr, QString()), SetValueResult::Posted);
   // The force is still the pending write; the register write waits.
   EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::On);
-  EXPECT_EQ(QueuedWriteCount(*ed), 1);
+  EXPECT_EQ(ed->monitor.udtQueuedWrites.size(), 1u);
 }
 
 TEST(SetValueDialog, InitialFormAndPlacement) {

@@ -68,6 +68,17 @@ class MonitorUi : public MainFixture<> {
     serial::SetPortPath(kCom, QString());
   }
   MonitorAnswers& Monitor() { return *main_->Monitor(); }
+  // The monitor's windows as the user finds them: the main window's windows
+  // of that name, while they are loaded.
+  frmMonitor_Entry* SetupWindow() const {
+    return main_->findChild<frmMonitor_Entry*>(QStringLiteral("frmMonitor_Entry"));
+  }
+  frmSetting_Contact* ForceDialog() const {
+    return main_->findChild<frmSetting_Contact*>(QStringLiteral("frmSetting_Contact"));
+  }
+  frmSetting_Register* SetValueDialog() const {
+    return main_->findChild<frmSetting_Register*>(QStringLiteral("frmSetting_Register"));
+  }
   // A monitor step as the timer runs it.
   void Tick() { main_->tmMonitor_Timer(); }
   // A double click on a control of the ladder view, at its centre.
@@ -87,7 +98,7 @@ class MonitorUi : public MainFixture<> {
   int32_t Pal(int i) { return ed_->start.lngColorValues[size_t(i)]; }
   void StartFromMenu() {
     Click("mnuCommMonitor");
-    frmMonitor_Entry* entry = Monitor().EntryWindow();
+    frmMonitor_Entry* entry = SetupWindow();
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isVisible());
     EXPECT_TRUE(entry->chkLadder->isChecked());
@@ -128,7 +139,7 @@ TEST_F(MonitorUi, SetupFromMenuShowsTheLiveLadder) {
 TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));  // Y5 on
   main_->tbToolBar_ButtonClick(QStringLiteral("MonitorStart"));
-  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  frmMonitor_Entry* entry = SetupWindow();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible());
   entry->cbOk->click();
@@ -137,7 +148,7 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   // A double click on the contact Y5 opens the force dialog; Y5 is on, so
   // Force OFF is proposed.
   DoubleClick(ed_->view.ctl.lblCompNum[10]);
-  frmSetting_Contact* force = Monitor().ContactDialog();
+  frmSetting_Contact* force = ForceDialog();
   ASSERT_NE(force, nullptr);
   EXPECT_TRUE(force->isVisible());
   EXPECT_EQ(force->lbl_CTN->text(), QStringLiteral("Y5"));
@@ -152,7 +163,7 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   EXPECT_EQ(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
   // A double click on T5's value opens the set-value dialog for a word.
   DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
-  frmSetting_Register* setValue = Monitor().RegisterDialog();
+  frmSetting_Register* setValue = SetValueDialog();
   ASSERT_NE(setValue, nullptr);
   EXPECT_TRUE(setValue->isVisible());
   EXPECT_EQ(setValue->lbl_CTN->text(), QStringLiteral("T5"));
@@ -398,7 +409,7 @@ TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
   StartFromMenu();
   Tick();
   DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
-  frmSetting_Register* setValue = Monitor().RegisterDialog();
+  frmSetting_Register* setValue = SetValueDialog();
   ASSERT_NE(setValue, nullptr);
   ASSERT_TRUE(setValue->isVisible());
   setValue->activateWindow();
@@ -426,7 +437,7 @@ TEST_F(MonitorUi, DialogsTakeWhatTheLadderViewHandsOver) {
   Tick();
   MonitorView& view = Monitor();
   view.ShowForceDialogNear(QStringLiteral("M5"), QStringLiteral("Off"), 0, 0);
-  frmSetting_Contact* force = Monitor().ContactDialog();
+  frmSetting_Contact* force = ForceDialog();
   ASSERT_NE(force, nullptr);
   EXPECT_TRUE(force->isVisible());
   EXPECT_EQ(force->lbl_CTN->text(), QStringLiteral("M5"));
@@ -450,7 +461,7 @@ TEST_F(MonitorUi, DialogsTakeWhatTheLadderViewHandsOver) {
     SCOPED_TRACE(c.device);
     ed_->monitor.intNumSys = c.numSysBefore;
     view.ShowRegisterDialogNear(QString::fromLatin1(c.device), c.width, c.form, 0, 0);
-    frmSetting_Register* setValue = Monitor().RegisterDialog();
+    frmSetting_Register* setValue = SetValueDialog();
     ASSERT_NE(setValue, nullptr);
     EXPECT_TRUE(setValue->isVisible());
     EXPECT_EQ(setValue->lbl_CTN->text(), QString::fromLatin1(c.device));
@@ -466,14 +477,14 @@ TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
   Tick();
   ASSERT_EQ(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
   DoubleClick(ed_->view.ctl.lblCompNum[10]);
-  ASSERT_NE(Monitor().ContactDialog(), nullptr);
+  ASSERT_NE(ForceDialog(), nullptr);
   Click("mnuCommStopMonitor");
   Tick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
   EXPECT_FALSE(ed_->monitorRun.blnMonitorLadder);
   EXPECT_FALSE(main_->tmMonitor->isActive());
-  EXPECT_EQ(Monitor().ContactDialog(), nullptr);
+  EXPECT_EQ(ForceDialog(), nullptr);
   EXPECT_FALSE(ed_->monitor.blnSetContactLoaded);
   EXPECT_FALSE(main_->Button(45)->isVisible());
   EXPECT_TRUE(main_->Button(44)->isVisible());
@@ -481,12 +492,12 @@ TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
   EXPECT_NE(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
   EXPECT_EQ(ed_->view.ctl.lblCompNum[0].foreColor, Pal(kColorContactCompNum));
   // The setup window stays loaded for the next start.
-  EXPECT_NE(Monitor().EntryWindow(), nullptr);
+  EXPECT_NE(SetupWindow(), nullptr);
 }
 
 TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  frmMonitor_Entry* entry = SetupWindow();
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->windowTitle(), QStringLiteral("Assign Component to Monitor"));
   entry->optDevice[1]->click();  // Y
@@ -507,13 +518,13 @@ TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   EXPECT_FALSE(entry->isVisible());
   EXPECT_TRUE(ed_->project.blnMonitorEntryLoaded);
   Click("mnuCommMonitor");
-  ASSERT_EQ(Monitor().EntryWindow(), entry);
+  ASSERT_EQ(SetupWindow(), entry);
   entry->optDevice[1]->click();
   EXPECT_EQ(entry->lstMonitor->count(), 1);
   // Closing it unloads it.
   entry->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Monitor().EntryWindow(), nullptr);
+  EXPECT_EQ(SetupWindow(), nullptr);
   EXPECT_FALSE(ed_->project.blnMonitorEntryLoaded);
 }
 
@@ -536,7 +547,7 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
   ladderFrame->resize(area->width(), ladderFrame->height());
   Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  frmMonitor_Entry* entry = SetupWindow();
   ASSERT_NE(entry, nullptr);
   entry->optDevice[1]->click();  // Y
   ASSERT_EQ(entry->lstUNM->count(), 1);

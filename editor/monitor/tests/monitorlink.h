@@ -103,6 +103,13 @@ class MonitorLinkTest : public ::testing::TestWithParam<LineKind> {
     for (const Heard& h : Requests()) out << h.code;
     return out;
   }
+  // The blocks of the monitor's read list: those in front of the first
+  // block of no bytes, where a monitor step stops reading.
+  int ReadListBlocks() const {
+    int n = 0;
+    while (size_t(n) < ed->monitor.udtMonBlocks.size() && ed->monitor.udtMonBlocks[size_t(n)].intCount != 0) ++n;
+    return n;
+  }
 
   clk::ManualClock clock;
   msgbox::ScriptedSink boxes;

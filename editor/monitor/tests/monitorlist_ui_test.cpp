@@ -28,7 +28,6 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/frmmonitor_addcomp.h"
 #include "editor/monitor/frmmonitor_listall.h"
-#include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorviewhub.h"
 #include "editor/monitor/tests/monitorlink.h"
@@ -191,7 +190,7 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
   ASSERT_TRUE(sim.ResetLog());
   Step();
   EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
-  EXPECT_EQ(Codes().count(QStringLiteral("50")), MonitorBlockCount(*ed));
+  EXPECT_EQ(Codes().count(QStringLiteral("50")), ReadListBlocks());
   EXPECT_EQ(Text(11, QStringLiteral("D5")), QStringLiteral("1234"));
   EXPECT_EQ(Text(12, QStringLiteral("C200")), QStringLiteral("70000"));
   EXPECT_EQ(Text(14, QStringLiteral("D100")), QStringLiteral("65536"));

@@ -25,7 +25,6 @@
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorpage.h"
-#include "editor/monitor/monitoranswers.h"
 #include "platform/dialogs.h"
 #include "platform/filesave.h"
 #include "platform/serialport.h"
@@ -45,11 +44,14 @@ class MonitorPageUi : public MainFixture<> {
     ed_->link.intCommPort = kCom;
     main_->show();
     Click("mnuMonitorPage");
-    page = main_->Monitor()->MonitorPageWindow();
+    page = PageWindow();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
     page->programHasFocus = [] { return true; };
   }
+  // The monitor page as the user finds it: the main window's window of
+  // that name, while it is loaded.
+  frmMonitorPage* PageWindow() const { return main_->findChild<frmMonitorPage*>(QStringLiteral("frmMonitorPage")); }
   void TearDown() override {
     if (page) {
       page->Pages().blnPageChanged = false;
@@ -325,7 +327,7 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   boxes_.Answer(7);
   EXPECT_TRUE(page->close());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(main_->Monitor()->MonitorPageWindow(), nullptr);
+  EXPECT_EQ(PageWindow(), nullptr);
   EXPECT_FALSE(ed_->main.blnMonitorPageLoaded);
   page = nullptr;
 }
@@ -492,7 +494,7 @@ TEST_F(MonitorPageUi, DevicePickerEntersConsecutiveDevices) {
   ed_->devices.blnAssignD[100] = true;
   ed_->devices.blnAssignD[101] = true;
   Click("mnuMonitorPage");
-  page = main_->Monitor()->MonitorPageWindow();
+  page = PageWindow();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->Combo1->count(), 3);
   EXPECT_EQ(page->Combo1->itemText(0), QStringLiteral("X3  "));
@@ -714,7 +716,7 @@ TEST_F(MonitorPageUi, EscInTheDeviceEntryClosesAnUnchangedWindow) {
   Key(page->txtCompNum, Qt::Key_Escape);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(main_->Monitor()->MonitorPageWindow(), nullptr);
+  EXPECT_EQ(PageWindow(), nullptr);
   EXPECT_FALSE(ed_->main.blnMonitorPageLoaded);
   page = nullptr;
 }
