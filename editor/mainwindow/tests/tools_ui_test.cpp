@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -400,6 +401,7 @@ TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
     EXPECT_EQ(ed_->view.blnViewBookMark, shown);
     EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
     EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
+    EXPECT_EQ(main_->LadderWindow()->SSTab1->isVisible(), shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto2")->isVisible(), !shown);
     EXPECT_EQ(MainSetting("Settings", "ViewBookMark", ""), shown ? "True" : "False");
