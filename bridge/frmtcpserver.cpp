@@ -59,8 +59,6 @@ frmTcpServer::~frmTcpServer() {
   }
 }
 
-bool frmTcpServer::Listening() const { return TcpServer->isListening(); }
-
 bool frmTcpServer::Connected() const {
   return connection_ && connection_->state() == QAbstractSocket::ConnectedState;
 }

@@ -32,7 +32,6 @@ class frmTcpServer : public BridgeWindow {
   void Form_Load();
   // Enter in the local-port box: listen on the port typed and save it.
   void txtLocalPort_Enter();
-  bool Listening() const;
   bool Connected() const;
   quint16 LocalPort() const { return localPort_; }
   // The idle check of the held connection and of an incomplete request (run

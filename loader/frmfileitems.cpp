@@ -53,7 +53,6 @@ frmFileItems::frmFileItems(Loader& loader, QWidget* parent) : QDialog(parent), l
   Form_Load();
 }
 
-bool frmFileItems::IsGrey(const QLabel* label) { return label->styleSheet() == QLatin1String(kGreyStyle); }
 void frmFileItems::Grey(QLabel* label) { label->setStyleSheet(QString::fromLatin1(kGreyStyle)); }
 
 void frmFileItems::Row(QCheckBox* box, QLabel* label, bool shown, int& y) {

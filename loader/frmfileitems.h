@@ -25,9 +25,6 @@ class frmFileItems : public QDialog {
       *lblStationNumExt, *lblComments, *lblNickname;
   QLineEdit* txtStationNumExt;
 
-  // A label shown greyed (the PLC lacks the item).
-  static bool IsGrey(const QLabel* label);
-
  public slots:
   void txtStationNumExt_Change();
 

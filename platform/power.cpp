@@ -43,7 +43,7 @@ SystemEvents& SystemEvents::Instance() {
   return *instance;
 }
 
-SystemEvents::SystemEvents() : namer_(DefaultPortName), lister_(CurrentPorts) {}
+SystemEvents::SystemEvents() : namer_(DefaultPortName) {}
 
 void SystemEvents::StartWatching(int intervalMs) {
   if (!timer_) {
@@ -75,8 +75,6 @@ void SystemEvents::LookWhenIdle() {
   });
 }
 
-void SystemEvents::SetPortLister(PortLister lister) { lister_ = lister ? std::move(lister) : PortLister(CurrentPorts); }
-
 void SystemEvents::StopWatching() {
   if (timer_) timer_->stop();
 }
@@ -98,7 +96,7 @@ void SystemEvents::UpdatePortList(const QStringList& devicePaths) {
   }
 }
 
-void SystemEvents::PollPorts() { UpdatePortList(lister_()); }
+void SystemEvents::PollPorts() { UpdatePortList(CurrentPorts()); }
 
 void SystemEvents::OnPrepareForSleep(bool starting) {
   if (starting) emit suspendQuery(QuerySuspend);

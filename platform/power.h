@@ -38,14 +38,9 @@ class SystemEvents : public QObject {
   using PortNamer = std::function<QString(const QString& devicePath, const QStringList& currentPorts)>;
   void SetPortNamer(PortNamer namer);
 
-  // Lists the device paths of the serial ports now present. The default
-  // asks the system (ttyS first, then USB, then ACM devices); tests give
-  // lists of their own.
-  using PortLister = std::function<QStringList()>;
-  void SetPortLister(PortLister lister);
-
   // Compares a fresh port list with the last one and reports each device
-  // that has gone (the watcher calls it; tests may too).
+  // that has gone (the watcher calls it with the system's serial ports,
+  // ttyS first, then USB, then ACM devices; tests may too).
   void UpdatePortList(const QStringList& devicePaths);
 
   // Test hooks: emit the signals as the system would.
@@ -71,7 +66,6 @@ class SystemEvents : public QObject {
   QTimer* timer_ = nullptr;
   bool sleepConnected_ = false;
   PortNamer namer_;
-  PortLister lister_;
   QStringList lastPorts_;
   QHash<QString, QString> names_;  // device path -> port name
 };

@@ -70,7 +70,7 @@ TEST_F(BridgeDownloadTest, ThroughWexcombeAsItsClient) {
   bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
   bridge::frmTcpServer wexcombe;
-  ASSERT_TRUE(wexcombe.Listening());
+  ASSERT_TRUE(wexcombe.TcpServer->isListening());
   ed->link.intConnectType = 2;
   ed->link.strRemoteHost = QStringLiteral("127.0.0.1");
   ed->link.intRemotePort = port;

@@ -314,7 +314,7 @@ class WexcombeTest : public BridgeTest {
     bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(FreeLoopbackPort()));
     if (!allowed.isEmpty()) bridge::SaveSetting(Side::Wexcombe, QStringLiteral("AllowedHosts"), allowed);
     window = std::make_unique<bridge::frmTcpServer>();
-    ASSERT_TRUE(window->Listening());
+    ASSERT_TRUE(window->TcpServer->isListening());
   }
   void Connect(Peer& p) {
     auto* s = new QTcpSocket(window.get());
@@ -343,7 +343,7 @@ TEST_F(WexcombeTest, RelaysBytesUnchangedAndTakesOneEditorAtATime) {
   EXPECT_FALSE(window->relay().port().isOpen()) << "opens with the first chunk";
   Connect(peer);
   ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
-  EXPECT_FALSE(window->Listening());
+  EXPECT_FALSE(window->TcpServer->isListening());
   ASSERT_TRUE(sim.ResetLog());
   // Bytes with bit 7 set go to the PLC as they are.
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
@@ -363,7 +363,7 @@ TEST_F(WexcombeTest, RelaysBytesUnchangedAndTakesOneEditorAtATime) {
   EXPECT_TRUE(window->Connected());
   // The editor leaves: logged, the port closed, listening again.
   peer.socket->disconnectFromHost();
-  ASSERT_TRUE(WaitFor([&] { return window->Listening(); }));
+  ASSERT_TRUE(WaitFor([&] { return window->TcpServer->isListening(); }));
   EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("User Close")));
   EXPECT_FALSE(window->relay().port().isOpen());
 }
@@ -376,7 +376,7 @@ TEST_F(WexcombeTest, OnlyAllowedHostsAreTaken) {
   s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
   ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().contains(QStringLiteral("Refused 127.0.0.1")); }));
   EXPECT_FALSE(window->Connected());
-  EXPECT_TRUE(window->Listening());
+  EXPECT_TRUE(window->TcpServer->isListening());
 }
 
 TEST_F(WexcombeTest, APortInUseIsReportedAndEnterListensElsewhere) {
@@ -384,13 +384,13 @@ TEST_F(WexcombeTest, APortInUseIsReportedAndEnterListensElsewhere) {
   ASSERT_TRUE(taken.listen(QHostAddress::Any));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
   window = std::make_unique<bridge::frmTcpServer>();
-  EXPECT_FALSE(window->Listening());
+  EXPECT_FALSE(window->TcpServer->isListening());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Port Number is used!(%1)").arg(taken.serverPort()));
   const quint16 free = FreeLoopbackPort();
   window->txtLocalPort->setText(QString::number(free));
   window->txtLocalPort_Enter();
-  EXPECT_TRUE(window->Listening());
+  EXPECT_TRUE(window->TcpServer->isListening());
   EXPECT_EQ(bridge::Setting(Side::Wexcombe, QStringLiteral("LocalPort"), QString()), QString::number(free));
 }
 
@@ -401,7 +401,7 @@ TEST_F(WexcombeTest, ABindAddressThatIsNoAddressListensNowhere) {
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("BindAddress"), QStringLiteral("not-an-ip"));
   window = std::make_unique<bridge::frmTcpServer>();
-  EXPECT_FALSE(window->Listening());
+  EXPECT_FALSE(window->TcpServer->isListening());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip"));
   EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
@@ -413,12 +413,12 @@ TEST_F(WexcombeTest, ABindAddressThatIsNoAddressListensNowhere) {
   EXPECT_FALSE(probe.waitForConnected(5000));
   // Enter in the port box tries again, and says it again.
   window->txtLocalPort_Enter();
-  EXPECT_FALSE(window->Listening());
+  EXPECT_FALSE(window->TcpServer->isListening());
   EXPECT_EQ(boxes.boxes.size(), 2);
   // A real address is listened on.
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("BindAddress"), QStringLiteral("127.0.0.1"));
   window = std::make_unique<bridge::frmTcpServer>();
-  EXPECT_TRUE(window->Listening());
+  EXPECT_TRUE(window->TcpServer->isListening());
 }
 
 // One editor that connects and never says a word holds the bridge only
@@ -449,7 +449,7 @@ TEST_F(WexcombeTest, ASilentEditorIsClosedAfterTheIdleLimit) {
   EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Idle connection closed: 127.0.0.1 (60 s)")))
       << window->txtShow->toPlainText().toStdString();
   EXPECT_FALSE(window->txtShow->toPlainText().contains(QStringLiteral("User Close")));
-  EXPECT_TRUE(window->Listening());
+  EXPECT_TRUE(window->TcpServer->isListening());
   EXPECT_FALSE(window->relay().port().isOpen());
   // The next editor connects and is served.
   Peer next;

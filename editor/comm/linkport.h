@@ -1,37 +1,7 @@
-// The channels of the editor's link transactions: the serial port
-// (protocol/seriallinkport.h) and a TCP stream to a bridge or a simulated
-// PLC; the channel itself is protocol/linkport.h.
+// The channels of the editor's link transactions: the channel itself
+// (protocol/linkport.h) and the serial port (protocol/seriallinkport.h); the
+// TCP and UDP links carry their own channel (editor/comm/socketlink.cpp).
 #pragma once
-
-#include <QByteArray>
-#include <QString>
-#include <memory>
 
 #include "protocol/linkport.h"
 #include "protocol/seriallinkport.h"
-
-class QTcpSocket;
-
-// A TCP stream to host:port as a link channel (synchronous: it waits on the
-// socket itself and needs no event loop).
-class TcpLinkPort : public LinkPort {
- public:
-  TcpLinkPort(const QString& host, quint16 port);
-  ~TcpLinkPort() override;
-  bool IsOpen() override;
-  bool Open() override;
-  void Close() override;
-  void ClearInput() override;
-  bool Write(const QByteArray& bytes) override;
-  int InBufferCount() override;
-  QByteArray ReadAll() override;
-  void WaitForInput(int ms) override;
-  int LastError() const override { return error_; }
-  QString Description() const override;
-
- private:
-  QString host_;
-  quint16 port_;
-  std::unique_ptr<QTcpSocket> socket_;
-  int error_ = 0;
-};

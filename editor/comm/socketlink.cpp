@@ -393,8 +393,6 @@ void WinsockLink::Winsock1_Error() {
 
 // --- The socket transaction -------------------------------------------------
 
-bool WinsockLink::ReplyComplete(const QByteArray& reply, int expected) { return ::ReplyComplete(reply, expected); }
-
 namespace {
 
 // The socket link as the channel of its exchanges: what arrives comes in

@@ -102,9 +102,6 @@ class WinsockLink : public QObject, public SocketLink {
   void Winsock1_ConnectionRequest();
   void Winsock1_Error();
 
-  // True when a reply gathered so far is complete (protocol/linkexchange.h).
-  static bool ReplyComplete(const QByteArray& reply, int expected);
-
  private:
   void Fail(int code, const QString& text);
   void SetPanel2(const QString& text);

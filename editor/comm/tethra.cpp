@@ -88,10 +88,6 @@ bool TethraService::Start(int port) {
 
 void TethraService::Stop() { udpServer_.reset(); }
 
-bool TethraService::Running() const { return udpServer_ != nullptr; }
-
-quint16 TethraService::LocalPort() const { return udpServer_ ? udpServer_->localPort() : 0; }
-
 void TethraService::TakeDatagrams() {
   while (udpServer_ && udpServer_->hasPendingDatagrams()) {
     const QNetworkDatagram d = udpServer_->receiveDatagram();

@@ -75,8 +75,6 @@ class TethraService : public QObject {
   // port is in use: another program serves it).
   bool Start(int port);
   void Stop();
-  bool Running() const;
-  quint16 LocalPort() const;
   int LastError() const { return lastError_; }
   QString LastErrorText() const { return lastErrorText_; }
 

@@ -54,9 +54,3 @@ QString GetTraceText() {
   }
   return out;
 }
-
-void ResetTrace() {
-  TraceRing& r = Ring();
-  for (QString& s : r.strTrace) s.clear();
-  r.intTracePos = 0;
-}

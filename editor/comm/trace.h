@@ -15,6 +15,5 @@ void AddTrace(const QString& text);
 // box was closed.
 void ShowErrorAndTrace(const QString& prompt);
 // Every line, oldest first, each followed by CR LF; empty for an empty trace.
+// The ring starts empty and lives for the whole run.
 QString GetTraceText();
-// Empties the ring (start of a run, tests).
-void ResetTrace();

@@ -35,4 +35,3 @@ void EntryWindows::frmInstList_Show() {
   instList_->activateWindow();
 }
 
-frmInstList* EntryWindows::InstList() const { return instList_; }

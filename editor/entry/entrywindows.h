@@ -26,7 +26,6 @@ class EntryWindows : public FunctionDialog, public CommentTableWindow, public Ne
 
   // Shows the instruction list window (not modal; at most one).
   void frmInstList_Show();
-  frmInstList* InstList() const;
 
  private:
   Editor& ed_;

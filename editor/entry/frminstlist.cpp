@@ -137,13 +137,6 @@ void frmInstList::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
-void frmInstList::SetPos(int index) {
-  if (index >= 0 && index < List1->count()) List1->setCurrentRow(index);
-  UpdateRowPanel();
-  activateWindow();
-  List1->setFocus();
-}
-
 void frmInstList::OpenEditor(const QString& text) {
   const int selected = List1->currentRow();
   int top = 0;

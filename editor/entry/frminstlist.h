@@ -27,9 +27,6 @@ class frmInstList : public QWidget {
   QStatusBar* StatusBar1;
   std::array<QLabel*, 3> Panels{};  // panels 1..3
 
-  // Selects the line when it exists, shows its row and takes the focus.
-  void SetPos(int index);
-
   bool EditMode() const { return overwrite_; }
   bool Changed() const { return changed_; }
   QStringList ListLines() const;

@@ -306,13 +306,6 @@ void frm16x12::ShowProgress(bool visible, int16_t value) {
   SyncFromModel();
 }
 
-void frm16x12::ShowBookmarkBar(bool visible) {
-  ed_.view.blnViewBookMark = visible;
-  MeasureControls();
-  Form_Resize(ed_);
-  SyncFromModel();
-}
-
 void frm16x12::ApplyFonts() {
   const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(kTextCourierNew) : ed_.start.strMonoFontName;
   const double scale = ed_.view.sngFontScale;
@@ -453,26 +446,6 @@ void frm16x12::SyncFromModel() {
   redraw(pane1);
   if (split) redraw(pane2);
   syncing_ = false;
-}
-
-QImage frm16x12::GrabPicture() {
-  SyncFromModel();
-  return Picture1->grab().toImage();
-}
-
-void frm16x12::RenderPicture(QImage& target) {
-  const LadderViewState& v = ed_.view;
-  QPainter p(&target);
-  p.fillRect(target.rect(), Colour(v.ctl.backColor));
-  for (LadderPane* pane : {pane1, pane2}) {
-    if (pane == pane2 && v.intWindowSplit[0] == 0) continue;
-    p.save();
-    p.translate(pane->band.topLeft());
-    p.setClipRect(QRect(QPoint(0, 0), pane->band.size()));
-    p.translate(-pane->band.topLeft());
-    painter_.Paint(p, v, pane->band, fonts_);
-    p.restore();
-  }
 }
 
 void frm16x12::PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos) {

@@ -65,12 +65,9 @@ class frm16x12 : public QWidget {
   // keys, shift state 1 Shift, 2 Ctrl, 4 Alt).
   void Form_KeyDown(int16_t keyCode, int16_t shift);
 
-  // The window's caption, the transfer progress bar (0..100), the page tab
-  // strip shown or hidden, and the state (0 normal, 2 maximised) the window
-  // takes when it is shown.
+  // The window's caption and the transfer progress bar (0..100).
   void SetCaption(const QString& caption);
   void ShowProgress(bool visible, int16_t value);
-  void ShowBookmarkBar(bool visible);
 
   // Places the window's controls and repaints from the model now.
   void SyncFromModel();
@@ -91,10 +88,6 @@ class frm16x12 : public QWidget {
   // A pointer event of a pane or of the window's background at a position
   // of the grid picture (pixels): mouse marking, drag and drop, clicks.
   void PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos);
-  // The grid picture as it is painted (both panes).
-  QImage GrabPicture();
-  // Paints the whole grid picture into an image of the window's client size.
-  void RenderPicture(QImage& target);
 
   QWidget* Picture1;
   LadderPane* pane1;

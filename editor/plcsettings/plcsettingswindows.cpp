@@ -43,8 +43,6 @@ void PlcSettingsWindows::ClosePlcClockWindow() {
   delete rtc_.data();
 }
 
-frmSetting_RTC* PlcSettingsWindows::ClockWindow() const { return rtc_.data(); }
-
 void PlcSettingsWindows::AskPlcPassword() {
   frmPassword dialog(ed_, parent_);
   dialog.exec();

@@ -29,9 +29,6 @@ class PlcSettingsWindows : public PlcSettingsDialogs, public ModemDialWindow {
   void ShowSystemProgramProduction() override;
   void ShowModemDial() override;
 
-  // The clock window while it is open.
-  frmSetting_RTC* ClockWindow() const;
-
  private:
   Editor& ed_;
   QWidget* parent_;

@@ -47,6 +47,14 @@ class AppEnvironment : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
+// A label the window shows greyed: its text in grey, not in the colour of
+// an ordinary label.
+bool ShownGrey(QLabel* label) {
+  label->ensurePolished();
+  const QColor text = label->palette().color(QPalette::WindowText);
+  return text == QColor(QStringLiteral("gray")) && text != QLabel().palette().color(QPalette::WindowText);
+}
+
 // A small package for the simulated PLC (model 24, version 200): a program
 // of 3 words, the clock, a second-port setting and data-bank pages 2 and 3
 // (without them: the second-port setting is written last), station 0.
@@ -254,10 +262,11 @@ TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
   sink.boxes.clear();
   carrowby::frmFileItems items(w.loader, &w);
   EXPECT_FALSE(items.chkDataBank->isChecked());
-  EXPECT_TRUE(carrowby::frmFileItems::IsGrey(items.lblDataBank));
+  EXPECT_TRUE(ShownGrey(items.lblDataBank));
   EXPECT_FALSE(w.loader.pkg.dataBank) << "a bank the PLC lacks stays out of the download";
   EXPECT_FALSE(items.chkCalendar->isChecked());
-  EXPECT_TRUE(carrowby::frmFileItems::IsGrey(items.lblCalendar));
+  EXPECT_TRUE(ShownGrey(items.lblCalendar));
+  EXPECT_FALSE(ShownGrey(items.lblProgram)) << "the PLC takes the program";
   EXPECT_TRUE(w.loader.pkg.calendar) << "greying the clock keeps its flag";
   EXPECT_EQ(sink.boxes.size(), 2);
 }

@@ -13,6 +13,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/tests/tcplinkport.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"

@@ -16,7 +16,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
-#include "editor/comm/trace.h"
+#include "editor/comm/tests/tracemark.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
@@ -180,7 +180,6 @@ class OpsTest : public ::testing::Test {
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
     PrepareKy2Editor(*ed, *fwd);
-    ResetTrace();
     ASSERT_TRUE(sim.Start(SimOptions())) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
     ed->link.intCommPort = kCom;
@@ -267,6 +266,7 @@ class OpsTest : public ::testing::Test {
   plcsim::Fixture sim;
   serial::CommPort com;
   std::unique_ptr<LinkPort> port;
+  TraceMark trace;  // the trace lines of this test come after it
 };
 
 }  // namespace opstest

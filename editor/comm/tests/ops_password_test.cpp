@@ -98,7 +98,7 @@ TEST_F(Password, UploadOfAProtectedProgram) {
   EXPECT_EQ(DataOf("80"), QList<QByteArray>({"secret  "}));
   EXPECT_EQ(sim.Get("unlocked"), "plc=1 pack=0");
   // The password never reaches the trace.
-  EXPECT_FALSE(GetTraceText().contains("secret"));
+  EXPECT_FALSE(trace.Since().contains("secret"));
 }
 
 TEST_F(Password, StatusReadFails) {

@@ -32,6 +32,7 @@
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"
+#include "protocol/linkexchange.h"
 
 namespace opstest {
 namespace {
@@ -466,13 +467,15 @@ TEST_F(TcpServerTest, ASecondListenerOnThePortIsAddressInUse) {
   EXPECT_EQ(other.LastError(), WinsockLink::kErrAddressInUse);
 }
 
+// What the socket links' exchange takes for a complete reply: its expected
+// length, or the PLC's 10-character error reply before it.
 TEST(SocketReply, CompleteAtTheExpectedLengthOrAnErrorReply) {
   const QByteArray error = QByteArray("\x06" "0003" "12" "\x03") + "XX";
-  EXPECT_TRUE(WinsockLink::ReplyComplete(error, 14));
-  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray("\x06" "000300"), 14));
-  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray("\x06" "000300" "AB\x03" "X"), 14));
-  EXPECT_TRUE(WinsockLink::ReplyComplete(QByteArray(14, 'A'), 14));
-  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray(), 14));
+  EXPECT_TRUE(ReplyComplete(error, 14));
+  EXPECT_FALSE(ReplyComplete(QByteArray("\x06" "000300"), 14));
+  EXPECT_FALSE(ReplyComplete(QByteArray("\x06" "000300" "AB\x03" "X"), 14));
+  EXPECT_TRUE(ReplyComplete(QByteArray(14, 'A'), 14));
+  EXPECT_FALSE(ReplyComplete(QByteArray(), 14));
 }
 
 }  // namespace

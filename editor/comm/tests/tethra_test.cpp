@@ -130,7 +130,8 @@ class TethraServiceTest : public ::testing::Test {
  public:
   void SetUp() override {
     TestApp<QCoreApplication>();
-    ASSERT_TRUE(service.Start(0));
+    port = tethratest::FreeUdpPort();
+    ASSERT_TRUE(service.Start(port));
   }
   // Lets the service take datagrams until it has handled n more of them
   // (each handled datagram refreshes the grid).
@@ -147,6 +148,7 @@ class TethraServiceTest : public ::testing::Test {
     }
   }
   clk::ManualClock clock;
+  quint16 port = 0;  // the service's port
   TethraService service;
   int refreshed = 0;
   void Count() {
@@ -157,7 +159,7 @@ class TethraServiceTest : public ::testing::Test {
 TEST_F(TethraServiceTest, ASilentPeerGetsFiveKeepAlivesTurnsIdleAndIsDropped) {
   Count();
   Peer peer;
-  peer.Send(service.LocalPort(), CmdHost);
+  peer.Send(port, CmdHost);
   Deliver();
   typTethraPacket ack = peer.Receive();
   EXPECT_EQ(ack.intCmd, CmdAck);
@@ -201,22 +203,22 @@ TEST_F(TethraServiceTest, ASilentPeerGetsFiveKeepAlivesTurnsIdleAndIsDropped) {
 TEST_F(TethraServiceTest, AnAnsweringPeerTurnsActAndBackToHostOnRegistration) {
   Count();
   Peer peer;
-  peer.Send(service.LocalPort(), CmdHost);
+  peer.Send(port, CmdHost);
   Deliver();
   peer.Receive();
   Tick(61);
   EXPECT_EQ(peer.Receive().intCmd, CmdKeep);
   const typTethraClient& e = service.udtTethraClients[1];
   ASSERT_EQ(e.lngState, kPeerKeep);
-  peer.Send(service.LocalPort(), CmdKeep);
+  peer.Send(port, CmdKeep);
   Deliver();
   EXPECT_EQ(e.lngState, kPeerAct);
   EXPECT_EQ(service.grid[1][9], "Act");
   // A test datagram changes nothing but the expiry.
-  peer.Send(service.LocalPort(), CmdTestNAT);
+  peer.Send(port, CmdTestNAT);
   Deliver();
   EXPECT_EQ(e.lngState, kPeerAct);
-  peer.Send(service.LocalPort(), CmdHost);
+  peer.Send(port, CmdHost);
   Deliver();
   EXPECT_EQ(e.lngState, kPeerHost);
   EXPECT_EQ(peer.Receive().intCmd, CmdAck);
@@ -225,7 +227,6 @@ TEST_F(TethraServiceTest, AnAnsweringPeerTurnsActAndBackToHostOnRegistration) {
 TEST_F(TethraServiceTest, AnActivePeerStaysActWhileItAnswersAndFallsBackToKeep) {
   Count();
   Peer peer;
-  const quint16 port = service.LocalPort();
   peer.Send(port, CmdHost);
   Deliver();
   peer.Receive();
@@ -266,8 +267,8 @@ TEST_F(TethraServiceTest, NoPeerTakesAnIndexAtTheLimit) {
     e.strName = QStringLiteral("X").leftJustified(16);
   }
   Peer peer;
-  peer.Send(service.LocalPort(), CmdHost, "LATE");
-  peer.Send(service.LocalPort(), CmdHost, "STOP", 0x0A000003);
+  peer.Send(port, CmdHost, "LATE");
+  peer.Send(port, CmdHost, "STOP", 0x0A000003);
   // The last one is a known peer again: its acknowledgement shows that both
   // datagrams were handled.
   service.udtTethraClients[5].lngWanIP = 0x7F000001;
@@ -284,7 +285,6 @@ TEST_F(TethraServiceTest, NoPeerTakesAnIndexAtTheLimit) {
 TEST_F(TethraServiceTest, NamesAddressesAndIgnoredDatagrams) {
   Count();
   Peer peer;
-  const quint16 port = service.LocalPort();
   peer.Send(port, CmdHost, "one");
   peer.Send(port, CmdHost, "two");
   Deliver(2);
@@ -311,7 +311,7 @@ TEST_F(TethraServiceTest, AHundredPeersGrowTheTableAndGrid) {
   Count();
   Peer peer;
   for (int i = 1; i <= 100; ++i) {
-    peer.Send(service.LocalPort(), CmdHost, "P" + QByteArray::number(i), 0x0A000000 + i);
+    peer.Send(port, CmdHost, "P" + QByteArray::number(i), 0x0A000000 + i);
     Deliver();
   }
   EXPECT_EQ(service.lngTethraClientMax, 200);
@@ -326,7 +326,7 @@ TEST_F(TethraServiceTest, RowsSkipFreeEntriesAndDroppedRowsEmpty) {
   Count();
   Peer peer;
   for (int i = 1; i <= 3; ++i) {
-    peer.Send(service.LocalPort(), CmdHost, "P" + QByteArray::number(i), 0x0A000000 + i);
+    peer.Send(port, CmdHost, "P" + QByteArray::number(i), 0x0A000000 + i);
     Deliver();
   }
   service.udtTethraClients[2].blnUsed = false;
@@ -344,7 +344,7 @@ TEST_F(TethraServiceTest, RowsSkipFreeEntriesAndDroppedRowsEmpty) {
 
 TEST_F(TethraServiceTest, ASecondServiceOnTheSamePortIsRefused) {
   TethraService second;
-  EXPECT_FALSE(second.Start(service.LocalPort()));
+  EXPECT_FALSE(second.Start(port));
   EXPECT_EQ(second.LastError(), 10048);
 }
 

@@ -42,8 +42,10 @@ class RelayTest : public ::testing::Test {
  public:
   void SetUp() override {
     TestApp<QApplication>();
-    // The service on a port the system chooses, never the well-known one.
-    settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
+    // The service on a free port, never the well-known one.
+    servicePort = tethratest::FreeUdpPort();
+    settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"),
+                          QString::number(servicePort));
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
     PrepareKy2Editor(*ed, *fwd);
@@ -68,7 +70,7 @@ class RelayTest : public ::testing::Test {
   void Register(Peer& peer, const QByteArray& name, int32_t lanIP, uint8_t protocol = 0) {
     if (!relay->Server()) relay->StartRelayService();
     const int ready = relay->service.CountReady();
-    peer.Send(relay->service.LocalPort(), CmdHost, name, lanIP, protocol);
+    peer.Send(servicePort, CmdHost, name, lanIP, protocol);
     ASSERT_TRUE(WaitFor([&] { return relay->service.CountReady() == ready + 1; }));
     ASSERT_EQ(peer.Receive().intCmd, CmdAck);
   }
@@ -83,6 +85,7 @@ class RelayTest : public ::testing::Test {
   serial::CommPort com;
   plcsim::Fixture sim;
   int menuDisabled = 0;
+  quint16 servicePort = 0;  // the setting "TCPIP"/"TethraPort"
 };
 
 TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
@@ -90,8 +93,7 @@ TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
   frmTethra* s = relay->Server();
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->isVisible());
-  EXPECT_TRUE(relay->service.Running());
-  EXPECT_NE(relay->service.LocalPort(), 0);
+  EXPECT_TRUE(tethratest::UdpPortHeld(servicePort));
   EXPECT_EQ(s->windowTitle(), "Tethra");
   EXPECT_EQ(s->cmdConnect->text(), "Connect");
   EXPECT_EQ(s->MSFlexGrid1->rowCount(), 101);
@@ -125,21 +127,19 @@ TEST_F(RelayTest, ClosingTheServerStopsItAndTheNextLoadStartsAfresh) {
   // Cancel only hides it; closing it stops the service.
   QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
   EXPECT_FALSE(s->isVisible());
-  EXPECT_TRUE(relay->service.Running());
+  EXPECT_TRUE(tethratest::UdpPortHeld(servicePort));
   s->show();
   s->close();
-  EXPECT_FALSE(relay->service.Running());
+  EXPECT_FALSE(tethratest::UdpPortHeld(servicePort));
   EXPECT_FALSE(s->Timer1->isActive());
   relay->StartRelayService();
-  EXPECT_TRUE(relay->service.Running());
+  EXPECT_TRUE(tethratest::UdpPortHeld(servicePort));
   EXPECT_EQ(relay->service.CountReady(), 0);
   EXPECT_EQ(s->MSFlexGrid1->item(1, 0)->text(), "");
 }
 
 TEST_F(RelayTest, ASecondServerOnABusyPortSaysSoAndDisablesTheMenu) {
   relay->StartRelayService();
-  settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"),
-                        QString::number(relay->service.LocalPort()));
   TethraWindows second(*ed, [this]() -> WinsockLink& { return *winsock; }, nullptr);
   int disabled = 0;
   second.disableMenu = [&] { ++disabled; };
@@ -148,8 +148,11 @@ TEST_F(RelayTest, ASecondServerOnABusyPortSaysSoAndDisablesTheMenu) {
   EXPECT_EQ(boxes.boxes[0].text, "Tethra Server is running!");
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_EQ(disabled, 1);
-  EXPECT_FALSE(second.service.Running());
-  EXPECT_TRUE(relay->service.Running());
+  // The first server goes on serving the port: a peer registers with it,
+  // and the second knows of none.
+  Peer peer;
+  Register(peer, "north", 0x0A000002);
+  EXPECT_EQ(second.service.CountReady(), 0);
 }
 
 TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer) {

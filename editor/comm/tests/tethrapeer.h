@@ -1,5 +1,6 @@
 // A relay peer of the tests: a loopback UDP socket that registers with the
-// editor's relay service, answers it and receives what it sends; and a wait
+// editor's relay service, answers it and receives what it sends; a free
+// port for the service and a look whether something holds it; and a wait
 // for an event-driven condition.
 #pragma once
 
@@ -47,6 +48,20 @@ class Peer {
   }
   QUdpSocket sock;
 };
+
+// A UDP port that nothing is bound to, for the relay service of a test.
+inline quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::AnyIPv4, 0);
+  return s.localPort();
+}
+
+// True while something holds the UDP port (the relay service while it
+// runs): the port cannot be bound again.
+inline bool UdpPortHeld(quint16 port) {
+  QUdpSocket probe;
+  return !probe.bind(QHostAddress::AnyIPv4, port) && probe.error() == QAbstractSocket::AddressInUseError;
+}
 
 // Runs events until done() holds; the guard only stops a hang.
 template <class F>

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cstdlib>
 
+#include "editor/comm/tests/tracemark.h"
 #include "editor/comm/trace.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -11,11 +13,7 @@ namespace {
 
 class TraceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QLocale::setDefault(QLocale::c());
-    ResetTrace();
-  }
-  void TearDown() override { ResetTrace(); }
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
 };
 
 QStringList Lines(const QString& text) {
@@ -25,13 +23,22 @@ QStringList Lines(const QString& text) {
   return lines;
 }
 
-TEST_F(TraceTest, EmptyTraceIsEmptyText) { EXPECT_EQ(GetTraceText(), ""); }
+// A run starts with an empty trace: the case runs again in a program of its
+// own, which has traced nothing yet.
+TEST_F(TraceTest, EmptyTraceIsEmptyText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(GetTraceText().isEmpty() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  // One line makes it a text.
+  TraceMark mark;
+  EXPECT_FALSE(GetTraceText().isEmpty());
+}
 
 TEST_F(TraceTest, LinesCarryTheTimeOfDay) {
   clk::ManualClock clock(QDateTime(QDate(2024, 3, 2), QTime(12, 34, 56)));
   clock.Advance(510);
+  TraceMark mark;
   AddTrace("first");
-  EXPECT_EQ(GetTraceText(), "45296.51 first\r\n");
+  EXPECT_EQ(mark.Since(), "45296.51 first\r\n");
 }
 
 TEST_F(TraceTest, RingKeepsTheLast199LinesOldestFirst) {
@@ -46,9 +53,10 @@ TEST_F(TraceTest, RingKeepsTheLast199LinesOldestFirst) {
 
 TEST_F(TraceTest, FewLinesInOrder) {
   clk::ManualClock clock;
+  TraceMark mark;
   AddTrace("a");
   AddTrace("b");
-  const QStringList lines = Lines(GetTraceText());
+  const QStringList lines = Lines(mark.Since());
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "43200 a");
   EXPECT_EQ(lines[1], "43200 b");
@@ -74,6 +82,7 @@ class SlowSink : public msgbox::Sink {
 TEST_F(TraceTest, ErrorBoxThenTraceLine) {
   clk::ManualClock clock;
   SlowSink sink(clock);
+  TraceMark mark;
   ShowErrorAndTrace("COM Port was Closed!");
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "COM Port was Closed!");
@@ -81,7 +90,7 @@ TEST_F(TraceTest, ErrorBoxThenTraceLine) {
   EXPECT_EQ(sink.boxes[0].Buttons(), msgbox::OKOnly);
   EXPECT_FALSE(sink.boxes[0].title.isEmpty());
   // The time stamp is taken after the box was closed.
-  EXPECT_EQ(GetTraceText(), "43205 [ERROR] COM Port was Closed!\r\n");
+  EXPECT_EQ(mark.Since(), "43205 [ERROR] COM Port was Closed!\r\n");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/tests/pty.h"
-#include "editor/comm/trace.h"
+#include "editor/comm/tests/tracemark.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
@@ -38,7 +38,6 @@ class TransactionTest : public ::testing::Test {
   void SetUp() override {
     ed = std::make_unique<Editor>();
     InitCommChars(*ed);
-    ResetTrace();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
     ed->link.intCommPort = kCom;
@@ -70,6 +69,7 @@ class TransactionTest : public ::testing::Test {
   std::unique_ptr<Editor> ed;
   plcsim::Fixture sim;
   serial::CommPort com;
+  TraceMark trace;  // the trace lines of this test come after it
 };
 
 TEST_F(TransactionTest, GoodReply) {
@@ -124,7 +124,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
   EXPECT_TRUE(com.isOpen());  // closed and opened again by the report
   EXPECT_EQ(ed->work.strStatusMsg, " ");
-  EXPECT_TRUE(GetTraceText().contains("Link error 1 on COM4, command 03: sent <STX>0003<ETX>C6, received \r\n"));
+  EXPECT_TRUE(trace.Since().contains("Link error 1 on COM4, command 03: sent <STX>0003<ETX>C6, received \r\n"));
 }
 
 TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
@@ -136,11 +136,11 @@ TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
   ed->comm.strCode3rd = "87654321";
   EXPECT_FALSE(Tx("00", "80").ok());
   EXPECT_FALSE(Tx("00", "39", 0, 0).ok());
-  const QString trace = GetTraceText();
-  EXPECT_TRUE(trace.contains("command 80: sent <STX>0080********<ETX>**"));
-  EXPECT_TRUE(trace.contains("command 39"));
-  EXPECT_FALSE(trace.contains("Secret12"));
-  EXPECT_FALSE(trace.contains("87654321"));
+  const QString traced = trace.Since();
+  EXPECT_TRUE(traced.contains("command 80: sent <STX>0080********<ETX>**"));
+  EXPECT_TRUE(traced.contains("command 39"));
+  EXPECT_FALSE(traced.contains("Secret12"));
+  EXPECT_FALSE(traced.contains("87654321"));
   ASSERT_EQ(sink.boxes.size(), 2);
   for (const auto& b : sink.boxes) {
     EXPECT_FALSE(b.text.contains("Secret12"));
@@ -298,7 +298,7 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "COM Port was Closed!");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
-  EXPECT_TRUE(GetTraceText().contains("[ERROR] COM Port was Closed!"));
+  EXPECT_TRUE(trace.Since().contains("[ERROR] COM Port was Closed!"));
   EXPECT_TRUE(com.isOpen());
   EXPECT_TRUE(ed->link.blnCommQuiet);  // kept for the next transaction
   // While monitoring runs the port is left closed.

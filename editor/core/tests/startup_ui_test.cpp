@@ -657,28 +657,30 @@ platform::SystemEvents& WatcherFedByTheTest() {
 
 // The watcher's first look at the system's ports waits until the event
 // loop waits for events: the events a splash window handles when it is
-// shown before the loop runs do not take it.
+// shown before the loop runs do not take it. The watcher is told of a port
+// the system does not have; its look at the system's ports finds it gone.
 TEST_F(CoreWindows, PortWatcherTakesItsFirstLookOnceTheEventLoopWaits) {
   platform::SystemEvents& events = WatcherFedByTheTest();
+  events.SetPortNamer(nullptr);
   QEventLoop loop;
-  int looks = 0;
-  events.SetPortLister([&] {
-    ++looks;
+  QStringList removed;
+  auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved, [&](const QString& name) {
+    removed << name;
     loop.quit();
-    return QStringList{QStringLiteral("/dev/ttyS0")};
   });
   events.StartWatching(60000);
+  events.UpdatePortList({QDir(dir_.path()).filePath("ttyGone0")});
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  EXPECT_EQ(looks, 0);
+  EXPECT_TRUE(removed.isEmpty());
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
   guard.start(10000);
   loop.exec();
-  EXPECT_EQ(looks, 1);
+  EXPECT_EQ(removed, QStringList({"COM1"}));
   events.StopWatching();
-  events.SetPortLister(nullptr);
+  QObject::disconnect(conn);
   events.UpdatePortList({});
 }
 

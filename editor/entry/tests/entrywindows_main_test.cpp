@@ -29,6 +29,14 @@
 
 namespace {
 
+// The instruction list windows there are.
+QList<frmInstList*> InstListWindows() {
+  QList<frmInstList*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* il = qobject_cast<frmInstList*>(w)) out << il;
+  return out;
+}
+
 class EntryWindowsMain : public MainFixture<> {
  protected:
   void SetUp() override {
@@ -138,8 +146,9 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   ShowLadderWindow();
   ParseLadder(*ed_);  // the list shows the last translation
   Click("mnuInstList");
-  frmInstList* w = main_->EntryWindowsOf()->InstList();
-  ASSERT_NE(w, nullptr);
+  const QList<frmInstList*> open = InstListWindows();
+  ASSERT_EQ(open.size(), 1);
+  frmInstList* w = open[0];
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(ed_->view.blnInstListOpen);
   const QStringList lines = w->ListLines();
@@ -147,7 +156,7 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("LD     X1")));
   // One window at most: the item shows the same one again.
   Click("mnuInstList");
-  EXPECT_EQ(main_->EntryWindowsOf()->InstList(), w);
+  EXPECT_EQ(InstListWindows(), QList<frmInstList*>({w}));
   w->close();
   EXPECT_FALSE(ed_->view.blnInstListOpen);
 }

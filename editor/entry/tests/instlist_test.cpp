@@ -189,10 +189,6 @@ TEST_F(InstListTest, DownOnTheLastLineAppendsAnEmptyLine) {
   EXPECT_EQ(win_->Panels[2]->text(), QStringLiteral("Row: %1").arg(count - 1));
   QTest::keyClick(win_->List1, Qt::Key_Up);
   EXPECT_EQ(win_->Panels[2]->text(), QStringLiteral("Row: %1").arg(count));
-  // SetPos selects and shows the row.
-  win_->SetPos(1);
-  EXPECT_EQ(win_->List1->currentRow(), 1);
-  EXPECT_EQ(win_->Panels[2]->text(), QStringLiteral("Row: 1"));
 }
 
 TEST_F(InstListTest, UnbalancedMpsKeepsTheWindowOpen) {

@@ -22,6 +22,8 @@
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/tests/gridpicture.h"
 #include "editor/ladderview/tests/ladderfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -237,7 +239,7 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   for (int i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
 
   // The picture against the golden image, with a small tolerance.
-  const QImage grabbed = frm_->GrabPicture().convertToFormat(QImage::Format_RGB32);
+  const QImage grabbed = GridPicture(*frm_).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(grabbed.size(), frm_->size());
   // The golden image was taken of a window 38 pixels taller than its
   // thirteen rows; a window whose bar and tab strip are thicker is taller by
@@ -278,7 +280,7 @@ TEST_F(LadderWindowTest, FlatLookWithoutNames) {
   EXPECT_EQ(ctl().lblKD_Fun_OCF[7].caption, QStringLiteral("ADD D0 D1 D2"));
   EXPECT_EQ(ctl().lblKD_Fun_OCF[7].width, 100);
   EXPECT_FALSE(ctl().lblCompName[10].visible);
-  const QImage picture = frm_->GrabPicture();
+  const QImage picture = GridPicture(*frm_);
   EXPECT_EQ(picture.size(), frm_->size());
   if (UpdateGolden()) picture.save(QDir::temp().filePath(QStringLiteral("ladderview_fixture_2d.png")));
   // The normally open contact X0 on row 1: two black bars on silver.
@@ -463,7 +465,7 @@ TEST_F(LadderWindowTest, SplitViewShowsTwoPanes) {
   frm_->VScroll2->setValue(-12 + 5);
   EXPECT_EQ(ed().view.intRowOffset2, -7);
   EXPECT_EQ(ctl().lblCompNum[120].caption, QStringLiteral("S20"));  // grid row -7 + 12
-  const QImage picture = frm_->GrabPicture();
+  const QImage picture = GridPicture(*frm_);
   EXPECT_EQ(picture.size(), frm_->size());
 }
 
@@ -504,10 +506,16 @@ TEST_F(LadderWindowTest, AddedToTheAreaByTheCaller) {
   EXPECT_EQ(frm_->ProgressBar1->value(), 40);
   frm_->ShowProgress(false, 0);
   EXPECT_FALSE(frm_->ProgressBar1->isVisible());
-  frm_->ShowBookmarkBar(false);
+  // The label bar hidden and shown again, as the main window's View item
+  // does it: the flag, then the window laid out anew.
+  ed().view.blnViewBookMark = false;
+  Form_Resize(ed());
+  frm_->SyncFromModel();
   EXPECT_FALSE(frm_->SSTab1->isVisible());
   EXPECT_EQ(frm_->HScroll1->geometry().bottom(), frm_->height() - 1);
-  frm_->ShowBookmarkBar(true);
+  ed().view.blnViewBookMark = true;
+  Form_Resize(ed());
+  frm_->SyncFromModel();
   EXPECT_TRUE(frm_->SSTab1->isVisible());
   // Closing from the subwindow hides it.
   sub->close();

@@ -89,7 +89,7 @@ void BM_PaintPicture(benchmark::State& state) {
   Screen screen(state.range(0) != 0);
   screen.target.fill(Qt::black);
   for (auto _ : state) {
-    screen.frm->RenderPicture(screen.target);
+    screen.frm->Picture1->render(&screen.target);
     benchmark::DoNotOptimize(screen.target.constBits());
   }
   if (ShowsRows(state, screen)) PaintedPicture(state, screen.target);
@@ -101,7 +101,7 @@ void BM_FullScreenRepaint(benchmark::State& state) {
   for (auto _ : state) {
     int16_t first = 0;
     RealShow_VisualObject_InForm(*screen.ed, first);
-    screen.frm->RenderPicture(screen.target);
+    screen.frm->Picture1->render(&screen.target);
     benchmark::DoNotOptimize(screen.target.constBits());
   }
   if (ShowsRows(state, screen)) PaintedPicture(state, screen.target);

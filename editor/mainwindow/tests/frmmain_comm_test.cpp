@@ -302,7 +302,8 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   Store("TCPIP", "ConnectType", "6");
   Store("TCPIP", "LocalPort", QString::number(FreeLoopbackPort()));
-  Store("TCPIP", "TethraPort", "0");
+  const quint16 servicePort = tethratest::FreeUdpPort();
+  Store("TCPIP", "TethraPort", QString::number(servicePort));
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "Tethra");
   EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
@@ -310,10 +311,10 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   ASSERT_NE(relay, nullptr);
   ASSERT_NE(relay->Server(), nullptr);
   EXPECT_FALSE(relay->Server()->isVisible());
-  ASSERT_TRUE(relay->service.Running());
+  ASSERT_TRUE(tethratest::UdpPortHeld(servicePort));
 
   tethratest::Peer peer;
-  peer.Send(relay->service.LocalPort(), CmdHost, "PLANT", 0x0A000002);
+  peer.Send(servicePort, CmdHost, "PLANT", 0x0A000002);
   ASSERT_TRUE(tethratest::WaitFor([&] { return relay->service.CountReady() == 1; }));
   ASSERT_EQ(peer.Receive().intCmd, CmdAck);
   Trigger("mnuTethra");

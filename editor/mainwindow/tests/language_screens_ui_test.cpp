@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QMenu>
 #include <QAction>
@@ -101,6 +102,12 @@ QString Table(texts::Language language, int number) {
 frmGoto* OpenGoto() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* g = qobject_cast<frmGoto*>(w); g && g->isVisible()) return g;
+  return nullptr;
+}
+
+frmInstList* OpenInstList() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* il = qobject_cast<frmInstList*>(w); il && il->isVisible()) return il;
   return nullptr;
 }
 
@@ -381,11 +388,12 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   };
   ASSERT_NE(ShowLadderWindow(), nullptr);
   Click("mnuInstList");
-  frmInstList* il = main_->EntryWindowsOf()->InstList();
+  frmInstList* il = OpenInstList();
   ASSERT_NE(il, nullptr);
-  // No line chosen: the row panel reads -1, which the switch keeps.
+  // No line chosen: Up shows the row selected when it went down, -1, which
+  // the switch keeps.
   il->List1->setCurrentRow(-1);
-  il->SetPos(-1);
+  QTest::keyClick(il->List1, Qt::Key_Up);
   // The relay service on a port the system chooses, with its connect window.
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
   TethraWindows& relay = main_->Relay();

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -407,6 +408,7 @@ TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
     EXPECT_EQ(ed_->view.blnViewBookMark, shown);
     EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
     EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
+    EXPECT_EQ(main_->LadderWindow()->SSTab1->isVisible(), shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto2")->isVisible(), !shown);
     EXPECT_EQ(MainSetting("Settings", "ViewBookMark", ""), shown ? "True" : "False");
@@ -640,7 +642,6 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
 // --- Error report ----------------------------------------------------------------------
 
 TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
-  ResetTrace();
   clk::ManualClock clock(QDateTime(QDate(2024, 3, 2), QTime(9, 5, 7)));
   for (int i = 1; i <= 250; ++i) AddTrace(QStringLiteral("line %1").arg(i));
   SaveReportUser("Ann", "ann@example.com");
@@ -670,11 +671,9 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
   EXPECT_EQ(lines[3], "Email : ann@example.com");
   EXPECT_TRUE(lines[4].endsWith(" line 52"));
   EXPECT_TRUE(lines[202].endsWith(" line 250"));
-  ResetTrace();
 }
 
 TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
-  ResetTrace();
   clk::ManualClock clock(QDateTime(QDate(2024, 3, 2), QTime(9, 5, 7)));
   AddTrace(QStringLiteral("COM Port was Closed!"));
   SaveMainSetting("Settings", "BugReportPassword", "20240302");
@@ -695,7 +694,6 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
   EXPECT_EQ(server.password, "20240302");
   EXPECT_EQ(server.storedName, "20240302090507.txt");
   EXPECT_EQ(server.storedBytes, saved);
-  ResetTrace();
 }
 
 TEST_F(ToolsMenuTest, BugReportWithoutServerDoesNothing) {
@@ -737,7 +735,6 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
 }
 
 TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
-  ResetTrace();
   dialogs::ScriptedProvider files;  // the Save As dialog is cancelled
   ed_->doc.blnModified = false;
   ReportUnexpectedError(*ed_, "File was broken! (row 3)");
@@ -758,7 +755,6 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   EXPECT_EQ(boxes_.boxes[1].Buttons(), msgbox::YesNo);
   EXPECT_EQ(files.saveAnswers.size(), 0);
   EXPECT_EQ(files.fileRequests.size(), 1);
-  ResetTrace();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/ladderview/roles.h"
+#include "editor/ladderview/tests/gridpicture.h"
 #include "editor/monitor/frmmonitor_entry.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmsetting.h"
@@ -129,7 +130,7 @@ TEST_F(MonitorUi, SetupFromMenuShowsTheLiveLadder) {
   EXPECT_EQ(c.imgConnectType_OCF[0].picture, 33 + Out(*ed_, 0).upLink + Out(*ed_, 0).downLink);
   EXPECT_EQ(c.lblOutTC_CV[1].caption, QStringLiteral("42"));
   // The window paints it: the forced colour fills Y5's number label.
-  const QImage picture = main_->LadderWindow()->GrabPicture();
+  const QImage picture = GridPicture(*main_->LadderWindow());
   const lv::ViewLabel& y5 = c.lblCompNum[10];
   const QColor forced(Pal(kColorDisabledBackground) & 0xFF, (Pal(kColorDisabledBackground) >> 8) & 0xFF,
                       (Pal(kColorDisabledBackground) >> 16) & 0xFF);
@@ -223,7 +224,7 @@ TEST_F(MonitorUi, EveryCellIsDrawnFromItsOwnState) {
     ASSERT_TRUE(sim.Poke(7228, k.d30));
     Tick();
     Tick();
-    const QImage picture = main_->LadderWindow()->GrabPicture();
+    const QImage picture = GridPicture(*main_->LadderWindow());
     // The 32-bit compare of row 1 never holds; the one of row 2 as D30 says.
     const lv::ViewLabel& head1 = c.lblCompName[10];
     const lv::ViewLabel& head2 = c.lblCompName[20];
@@ -265,7 +266,8 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
   Draw(picture);
   ed_->ladder.intLadderLength = 61;
   auto* view = main_->LadderWindow();
-  view->ShowBookmarkBar(true);
+  // The label bar shows (the View menu's Label Bar is on).
+  ASSERT_TRUE(main_->Item("mnuViewBookMark")->isChecked());
   ASSERT_TRUE(ed_->view.ctl.SSTab1.visible);
   auto* strip = view->findChild<QTabBar*>(QStringLiteral("SSTab1"));
   ASSERT_NE(strip, nullptr);
@@ -295,7 +297,7 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
   // Nothing of the rows shows through the tab strip: the grid picture holds
   // only its ground at the tabs' place.
   EXPECT_EQ(tabsPlace(), editing);
-  const QImage grid = view->GrabPicture();
+  const QImage grid = GridPicture(*view);
   const QColor ground = Colour(Pal(kColorLadderBackground));
   ASSERT_GT(grid.height(), c.SSTab1.top);
   int rowPixels = 0;

@@ -12,6 +12,7 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/tests/tcplinkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"

@@ -146,7 +146,7 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
   // At the first turn of the operation's loop: read what it shows, pick a
   // date and a time, press Set twice; at a later turn, Quit.
   QTimer::singleShot(0, [&] {
-    frmSetting_RTC* w = windows->ClockWindow();
+    frmSetting_RTC* w = OpenWindow<frmSetting_RTC>();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     for (QLabel* l : w->lblPLC) plcLabels << l->text();
@@ -160,7 +160,7 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
     w->DTPicker2->setTime(QTime(18, 9, 5));
     w->cbSet->click();
     QTimer::singleShot(0, [this] {
-      frmSetting_RTC* again = windows->ClockWindow();
+      frmSetting_RTC* again = OpenWindow<frmSetting_RTC>();
       ASSERT_NE(again, nullptr);
       again->cbQuit->click();
     });
@@ -173,14 +173,14 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
   EXPECT_EQ(Codes().first(), "20");
   EXPECT_EQ(sim.Get("clock"), "2026-12-15T18:09:05 3");
   EXPECT_FALSE(ed->main.blnShowTime_PLC);
-  EXPECT_EQ(windows->ClockWindow(), nullptr);
+  EXPECT_EQ(OpenWindow<frmSetting_RTC>(), nullptr);
 }
 
 TEST_F(Clock, SetFromThePcClock) {
   clock.Advance(((9 * 60) + 3) * 1000);  // 2024-01-01 12:09:03, a Monday
   QStringList pcLabels;
   QTimer::singleShot(0, [&] {
-    frmSetting_RTC* w = windows->ClockWindow();
+    frmSetting_RTC* w = OpenWindow<frmSetting_RTC>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->optTimeSrc0->isChecked());
     w->Refresh();
@@ -201,7 +201,7 @@ TEST_F(Clock, PlcWeekdayZeroShowsNoText) {
   QString weekday = QStringLiteral("not read");
   QString year;
   QTimer::singleShot(0, [&] {
-    frmSetting_RTC* w = windows->ClockWindow();
+    frmSetting_RTC* w = OpenWindow<frmSetting_RTC>();
     ASSERT_NE(w, nullptr);
     weekday = w->lblPLC[6]->text();
     year = w->lblPLC[0]->text();

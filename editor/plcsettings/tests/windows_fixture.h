@@ -1,7 +1,7 @@
 // Test helpers of the PLC settings windows: the operations' fixture (the
 // editor and the simulated PLC on a pseudo-terminal) with the real windows
-// answering the operations, and a way to act on the modal window that an
-// operation opens, as a user would.
+// answering the operations, a way to act on the modal window that an
+// operation opens, as a user would, and to find a window that is open.
 #pragma once
 
 #include <QApplication>
@@ -36,6 +36,15 @@ void WhenShown(std::function<void(W&)> act, int turnsLeft = 1000) {
     }
     WhenShown<W>(act, turnsLeft - 1);
   });
+}
+
+// The open window of type W among the program's windows; nullptr when none
+// is.
+template <class W>
+W* OpenWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<W*>(w)) return window;
+  return nullptr;
 }
 
 class WindowsTest : public opstest::OpsTest {

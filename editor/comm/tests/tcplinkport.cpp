@@ -1,4 +1,4 @@
-#include "editor/comm/linkport.h"
+#include "editor/comm/tests/tcplinkport.h"
 
 #include <QTcpSocket>
 
