@@ -49,7 +49,6 @@ class LogRing {
   void Show2(const QString& text);
   // Every line in index order, each followed by CR LF.
   QString Text() const;
-  const QStringList& Lines() const { return lines_; }
 
  private:
   QStringList lines_;
@@ -112,14 +111,7 @@ class SerialRelay : public QObject {
   explicit SerialRelay(Side side, QObject* parent = nullptr);
   ~SerialRelay() override;
 
-  Side side() const { return side_; }
   serial::CommPort& port() { return port_; }
-  // Receive threshold: the count of received bytes that starts a
-  // collection; 0 starts none.
-  int threshold() const { return threshold_; }
-  void setThreshold(int n) { threshold_ = n; }
-  int savedPort() const { return savedPort_; }
-
   // At start: the saved port (setting "ComPort", 1..16, else 1) with
   // "19200,e,7,1" and binary input; the port list item. Tamblin then opens
   // the port with threshold 1 (OpenAtStart).
@@ -172,6 +164,8 @@ class SerialRelay : public QObject {
 
   Side side_;
   serial::CommPort port_;
+  // Receive threshold: the count of received bytes that starts a
+  // collection; 0 starts none.
   int threshold_ = 0;
   int savedPort_ = 1;
   int lastInCount_ = 0;

@@ -26,7 +26,6 @@ class BridgeWindow : public QWidget {
 
   Side side() const { return side_; }
   SerialRelay& relay() { return *relay_; }
-  const LogRing& log() const { return ring_; }
   // One line into the log ring and the box.
   void Show2(const QString& text);
   // A connection event: the time, a blank and the text.
@@ -39,7 +38,6 @@ class BridgeWindow : public QWidget {
   // The tray menu: Open shows the window, Exit ends the program.
   void mnuShellOpen_Click();
   void mnuShellExit_Click();
-  bool notice() const { return notice_; }
 
   QComboBox* cbComPort = nullptr;
   QPushButton* cmdTest = nullptr;

@@ -33,12 +33,9 @@ class frmTcpServer : public BridgeWindow {
   // Enter in the local-port box: listen on the port typed and save it.
   void txtLocalPort_Enter();
   bool Connected() const;
-  quint16 LocalPort() const { return localPort_; }
   // The idle check of the held connection and of an incomplete request (run
   // every second by a timer).
   void IdleTick();
-  // Bytes of an incomplete request from the editor, held until it is whole.
-  int HeldRequestBytes() const { return requests_.held(); }
 
   static constexpr int kDefaultIdleSeconds = 600;
   static constexpr int kIdleCheckMs = 1000;
@@ -64,6 +61,7 @@ class frmTcpServer : public BridgeWindow {
   QTcpSocket* connection_ = nullptr;
   QString peer_;
   QTimer* idleTimer_ = nullptr;
+  // Bytes of an incomplete request from the editor, held until it is whole.
   RequestGatherer requests_;
   // When the editor's last whole request came (or it connected).
   int64_t lastHeardMs_ = 0;

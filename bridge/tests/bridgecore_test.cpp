@@ -56,12 +56,19 @@ TEST(LogRing, WrapsAndKeepsABlankLineAfterTheNewest) {
     bridge::LogRing ring(size);
     for (int i = 1; i <= size; ++i) ring.Show2(QString::number(i));
     // size - 1 lines fill indexes 0..size-2; the next one overwrites 0.
-    EXPECT_EQ(ring.Lines().size(), size);
-    EXPECT_EQ(ring.Lines()[0], QString::number(size));
-    EXPECT_EQ(ring.Lines()[1], QString()) << "the line after the newest one";
-    EXPECT_EQ(ring.Lines()[2], QStringLiteral("3"));
-    EXPECT_EQ(ring.Lines()[size - 1], QString()) << "the last index is never written";
-    EXPECT_EQ(ring.Text().count(QStringLiteral("\r\n")), size);
+    // The text shows every line in index order, each ended by CR LF.
+    const QString text = ring.Text();
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), size);
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), size);
+    EXPECT_EQ(lines[0], QString::number(size));
+    EXPECT_EQ(lines[1], QString()) << "the line after the newest one";
+    EXPECT_EQ(lines[2], QStringLiteral("3"));
+    EXPECT_EQ(lines[size - 1], QString()) << "the last index is never written";
+    QString expected = QString::number(size) + QStringLiteral("\r\n\r\n");
+    for (int i = 3; i <= size - 1; ++i) expected += QString::number(i) + QStringLiteral("\r\n");
+    EXPECT_EQ(text, expected + QStringLiteral("\r\n"));
   }
 }
 

@@ -58,6 +58,26 @@ QByteArray Plain(QByteArray bytes) {
 
 const QByteArray kStatusRequest = BuildCommandFrame("00", "03", QByteArray());
 
+// The lines of the window's log box, in the order it shows them.
+QStringList ShownLines(const bridge::BridgeWindow& window) {
+  return window.txtShow->toPlainText().split(QRegularExpression(QStringLiteral("\r?\n|\r")));
+}
+
+// Waits until the bridge's end of the connection has taken what the peer
+// wrote: the window reads each arrival before this watcher hears of it.
+bool WaitTaken(bridge::frmTcpServer& window, QTcpSocket& peer) {
+  QTcpSocket* end = nullptr;
+  for (QTcpSocket* s : window.TcpServer->findChildren<QTcpSocket*>())
+    if (s->state() == QAbstractSocket::ConnectedState && s->peerPort() == peer.localPort()) end = s;
+  if (!end) return false;
+  bool arrived = false;
+  const QMetaObject::Connection watch = QObject::connect(end, &QTcpSocket::readyRead, [&] { arrived = true; });
+  peer.flush();
+  const bool taken = WaitFor([&] { return arrived && end->bytesAvailable() == 0; });
+  QObject::disconnect(watch);
+  return taken;
+}
+
 // What the far end of a pseudo-terminal receives while events run (the
 // bridge relays from the event loop).
 QByteArray ReadPlc(TestPty& plc, int want) {
@@ -194,8 +214,8 @@ TEST_F(TamblinTest, RelaysWithParityTowardThePlcAndWithoutItBack) {
   ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
   Connect();
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(window->log().Lines()[0].endsWith(QStringLiteral(" User Connected 127.0.0.1")))
-      << window->log().Lines()[0].toStdString();
+  EXPECT_TRUE(ShownLines(*window)[0].endsWith(QStringLiteral(" User Connected 127.0.0.1")))
+      << window->txtShow->toPlainText().toStdString();
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_TRUE(window->relay().port().isOpen()) << window->relay().port().lastErrorText().toStdString() << " " << window->relay().port().devicePath().toStdString();
   peer.socket->write(kStatusRequest);
@@ -286,11 +306,28 @@ TEST_F(TamblinTest, PortTestCountsExactlyFourteenBytes) {
   ASSERT_FALSE(HasFatalFailure());
   window->cmdTest->click();
   EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("COM Port testing is OK!")));
-  EXPECT_EQ(window->relay().threshold(), 1);
   // A PLC that answers with a 10-character error reply fails the test.
   ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=03")));
   window->cmdTest->click();
   EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("COM Port testing is Fail!")));
+}
+
+// After the port test Tamblin listens to the line again: what the PLC
+// sends unasked goes to the editor.
+TEST_F(TamblinTest, AfterThePortTestWhatThePlcSendsUnaskedReachesTheEditor) {
+  TestPty plc;
+  ASSERT_TRUE(plc.ok());
+  serial::SetPortPath(2, plc.slavePath());
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  window->cmdTest->click();
+  // Nobody answers the status request: the test fails.
+  EXPECT_EQ(ReadPlc(plc, kStatusRequest.size()), bridge::ProcParityTx(kStatusRequest));
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("COM Port testing is Fail!")));
+  const QByteArray reply = BuildReplyFrame("00", "03", "0100");
+  plc.write(bridge::ProcParityTx(reply));
+  ASSERT_TRUE(peer.WaitBytes(reply.size()));
+  EXPECT_EQ(peer.All(), reply);
 }
 
 TEST_F(TamblinTest, EditorClosingAndExitSaveTheAddress) {
@@ -319,7 +356,7 @@ class WexcombeTest : public BridgeTest {
   void Connect(Peer& p) {
     auto* s = new QTcpSocket(window.get());
     p.Attach(s);
-    s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+    s->connectToHost(QHostAddress::LocalHost, window->txtLocalPort->text().toUShort());
     ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
   }
   // The simulated PLC on COM 2, the window listening, the peer connected,
@@ -358,7 +395,7 @@ TEST_F(WexcombeTest, RelaysBytesUnchangedAndTakesOneEditorAtATime) {
   Peer second;
   auto* s = new QTcpSocket(window.get());
   second.Attach(s);
-  s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+  s->connectToHost(QHostAddress::LocalHost, window->txtLocalPort->text().toUShort());
   ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_TRUE(window->Connected());
   // The editor leaves: logged, the port closed, listening again.
@@ -373,7 +410,7 @@ TEST_F(WexcombeTest, OnlyAllowedHostsAreTaken) {
   Open(QStringLiteral("10.9.9.9"));
   ASSERT_FALSE(HasFatalFailure());
   auto* s = new QTcpSocket(window.get());
-  s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+  s->connectToHost(QHostAddress::LocalHost, window->txtLocalPort->text().toUShort());
   ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().contains(QStringLiteral("Refused 127.0.0.1")); }));
   EXPECT_FALSE(window->Connected());
   EXPECT_TRUE(window->TcpServer->isListening());
@@ -506,7 +543,7 @@ TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
   EXPECT_EQ(window->txtShow->toPlainText().count(QStringLiteral("COM Port disconnect")), 1)
       << window->txtShow->toPlainText().toStdString();
   // The device events carry no time, unlike the link events.
-  EXPECT_EQ(window->log().Lines().filter(QRegularExpression(QStringLiteral("^COM Port disconnect$"))).size(), 1)
+  EXPECT_EQ(ShownLines(*window).filter(QRegularExpression(QStringLiteral("^COM Port disconnect$"))).size(), 1)
       << window->txtShow->toPlainText().toStdString();
   EXPECT_TRUE(window->Connected());
   // The PLC comes back on a new line; the next request opens it.
@@ -532,10 +569,10 @@ TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
   // Whole in two pieces, 1 s apart.
   peer.socket->write(request.left(3));
-  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 3; }));
+  ASSERT_TRUE(WaitTaken(*window, *peer.socket));
   clock.Advance(1000);
   window->IdleTick();
-  EXPECT_EQ(window->HeldRequestBytes(), 3);
+  EXPECT_FALSE(window->txtShow->toPlainText().contains(QStringLiteral("Incomplete request dropped")));
   peer.socket->write(request.mid(3));
   ASSERT_TRUE(peer.WaitBytes(14));
   EXPECT_EQ(sim.Frames(), QList<QByteArray>{request});
@@ -545,10 +582,9 @@ TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
   // Now one byte every 2 s: the first piece is held 2 s and dropped, the
   // next bytes start no request and go at once.
   peer.socket->write(request.left(1));
-  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 1; }));
+  ASSERT_TRUE(WaitTaken(*window, *peer.socket));
   clock.Advance(2000);
   window->IdleTick();
-  EXPECT_EQ(window->HeldRequestBytes(), 0);
   EXPECT_EQ(dropLines(), 1);
   EXPECT_TRUE(window->Connected());
   peer.socket->write(request.mid(1, 1));
@@ -577,7 +613,7 @@ TEST_F(WexcombeTest, AFrameCutAfterItsEndByteIsDroppedAndTheWholeOneBehindItIsAn
   ASSERT_FALSE(HasFatalFailure());
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
   peer.socket->write(bridge::ProcParityTx(QByteArray::fromHex("023003")));
-  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 3; }));
+  ASSERT_TRUE(WaitTaken(*window, *peer.socket));
   peer.socket->write(request);
   ASSERT_TRUE(peer.WaitBytes(14));
   EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
@@ -615,7 +651,7 @@ TEST_F(WexcombeTest, APseudoTerminalByAnotherNameRelaysAndAFailedOpenIsLogged) {
       << window->txtShow->toPlainText().toStdString();
   peer.socket->write(bridge::ProcParityTx(kStatusRequest));
   ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().count(line) == 2; }, 5000));
-  EXPECT_EQ(window->log().Lines().filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d COM Port cannot be opened: COM 2 \\(.+\\)$"))).size(), 2)
+  EXPECT_EQ(ShownLines(*window).filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d COM Port cannot be opened: COM 2 \\(.+\\)$"))).size(), 2)
       << window->txtShow->toPlainText().toStdString();
 }
 
