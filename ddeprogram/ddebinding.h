@@ -35,8 +35,6 @@ class DdeBinding {
   // be created: the station commands then do nothing).
   void SetPlc(_commPlcCB* plc) { objPlc_ = plc; }
   _commPlcCB* Plc() const { return objPlc_; }
-  // The receiver of Advise (objCallback).
-  com::IDispatch* Callback() const { return objCallback_.get(); }
   void SetStationImages(StationImages* images) { images_ = images; }
 
   // Starts the DDE service with this binding's request and poke callbacks

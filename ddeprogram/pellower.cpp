@@ -820,12 +820,10 @@ void Pellower::TrayIconAdd() {
     connect(TrayIcon, &QSystemTrayIcon::activated, this, &Pellower::TrayActivated);
   }
   TrayIcon->show();
-  trayShown_ = true;
 }
 
 void Pellower::TrayIconRemove() {
   if (TrayIcon) TrayIcon->hide();
-  trayShown_ = false;
 }
 
 void Pellower::TrayActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -27,13 +27,12 @@ class QTreeWidgetItem;
 
 namespace dunmark {
 
-// The record dialogs (project, channel, station, item) the commands open
-// modally; the dialogs read blnEditMode and the current indexes. Null while
-// no dialogs are wired: the commands that need them then do nothing.
 // A rectangle given in twips, in pixels.
 QRect TwipsRect(int left, int top, int width, int height);
 
-// The program's own dialogs answer unless a test sets others.
+// The record dialogs (project, channel, station, item) the commands open
+// modally; the dialogs read blnEditMode and the current indexes. The window
+// opens its own (PellowerDialogs, recorddialogs.h).
 class RecordDialogs {
  public:
   virtual ~RecordDialogs() = default;
@@ -55,7 +54,6 @@ class Pellower : public QMainWindow, public StationImages {
 
   Module1& M() { return m_; }
   DdeBinding& Binding() { return binding_; }
-  void SetRecordDialogs(RecordDialogs* dialogs) { dialogs_ = dialogs; }
 
   // Tree and grid.
   void AddRoot(const QString& strR, const QString& strK);
@@ -150,7 +148,6 @@ class Pellower : public QMainWindow, public StationImages {
   int intStatusTicks = 0;
   // Set once Exit or the end of the session has ended the program.
   bool Ended() const { return ended_; }
-  bool TrayIconShown() const { return trayShown_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -182,7 +179,6 @@ class Pellower : public QMainWindow, public StationImages {
   std::unique_ptr<RecordDialogs> ownDialogs_;
   RecordDialogs* dialogs_ = nullptr;
   bool ended_ = false;
-  bool trayShown_ = false;
 };
 
 }  // namespace dunmark

@@ -45,6 +45,12 @@ void SetSetting(const char* section, const char* key, const QString& value) {
   settings::SaveSetting(QStringLiteral("Dunmark"), QString::fromLatin1(section), QString::fromLatin1(key), value);
 }
 
+// The tray icon as the desktop shows it.
+bool TrayIconShown(const Pellower& w) {
+  const QSystemTrayIcon* icon = w.findChild<QSystemTrayIcon*>();
+  return icon && icon->isVisible();
+}
+
 class PellowerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,7 +100,7 @@ TEST_F(PellowerTest, FirstStartWithEmptySettings) {
   EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
   EXPECT_FALSE(w.mnuAutoOpenFile->isChecked());
   EXPECT_TRUE(w.blnNotice);
-  EXPECT_TRUE(w.TrayIconShown());
+  EXPECT_TRUE(TrayIconShown(w));
   EXPECT_EQ(w.TrayIcon->toolTip(), u"Kelvo DDE Server");
   EXPECT_TRUE(boxes.boxes.isEmpty());
   const int x = w.intCharWidth;
@@ -326,7 +332,7 @@ TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
     EXPECT_EQ(w.isVisible(), !tray);
     EXPECT_EQ(w.isMinimized(), !tray);
     EXPECT_FALSE(w.Ended());
-    EXPECT_TRUE(w.TrayIconShown());
+    EXPECT_TRUE(TrayIconShown(w));
   }
   ASSERT_EQ(boxes.boxes.size(), 2);  // asked twice; after No never again
   EXPECT_EQ(boxes.boxes[0].text,
@@ -377,7 +383,7 @@ TEST_F(PellowerTest, AltXExitsAndOtherModifiersDoNot) {
   m.strWorkDir = dir.path();
   QTest::keyClick(w.textTopic, Qt::Key_X, Qt::AltModifier);
   EXPECT_TRUE(w.Ended());
-  EXPECT_FALSE(w.TrayIconShown());
+  EXPECT_FALSE(TrayIconShown(w));
   // The shutdown stored the folder and the widths.
   EXPECT_EQ(Setting("DDE", "WorkDir"), dir.path());
   EXPECT_EQ(Setting("frmChannel", "Width3"), QString::number(20 * w.intCharWidth));
@@ -419,7 +425,7 @@ TEST_F(PellowerTest, TheEndOfTheSessionSkipsTheShutdown) {
   m.strWorkDir = dir.path();
   w.SessionEnds();
   EXPECT_TRUE(w.Ended());
-  EXPECT_FALSE(w.TrayIconShown());
+  EXPECT_FALSE(TrayIconShown(w));
   EXPECT_TRUE(Setting("DDE", "WorkDir").isEmpty());
   EXPECT_TRUE(Setting("frmChannel", "Width0").isEmpty());
   EXPECT_TRUE(w.close());
