@@ -38,10 +38,6 @@ class frmLoader : public QMainWindow, public LoaderHost {
 
   // How the last download ended.
   DownloadEnd lastEnd = DownloadEnd::Stopped;
-  // A download is running (it lets events run while it reports progress):
-  // Download and the menus do nothing meanwhile, and a close of the window
-  // is carried out once it has ended.
-  bool Downloading() const { return downloading_; }
   // Tests replace the modal windows (each gets the window to show).
   std::function<void(QDialog&)> onModal;
 
@@ -65,6 +61,9 @@ class frmLoader : public QMainWindow, public LoaderHost {
   void EnableCommands(bool enabled);
   int statusTicks_ = 0;
   int busyDepth_ = 0;
+  // A download is running (it lets events run while it reports progress):
+  // Download and the menus do nothing meanwhile, and a close of the window
+  // is carried out once it has ended.
   bool downloading_ = false;
   bool closeAsked_ = false;  // the window was closed during a download
 };

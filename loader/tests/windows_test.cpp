@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QDeadlineTimer>
@@ -155,7 +156,9 @@ TEST_F(LoaderWindows, DownloadAgainWhileADownloadRunsDoesNothing) {
   QTimer again;
   again.setInterval(0);
   QObject::connect(&again, &QTimer::timeout, [&] {
-    if (!w.Downloading()) return;
+    // While the download shows its progress under the hourglass.
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (!cursor || cursor->shape() != Qt::WaitCursor) return;
     ++clicks;
     if (w.cmdOK->isEnabled() || w.mnuConfig->isEnabled() || w.mnuFileItems->isEnabled()) ++enabledSeen;
     w.cmdOK->click();
@@ -335,7 +338,7 @@ TEST_F(LoaderWindows, ClosingDuringADownloadClosesTheWindowWhenItHasEnded) {
   ASSERT_TRUE(sim.ResetLog());
   bool downloading = false, closedAtOnce = true, shownAfterClose = false;
   QTimer::singleShot(0, &w, [&] {
-    downloading = w.Downloading();
+    downloading = !w.cmdOK->isEnabled();  // Download is greyed while it runs
     closedAtOnce = w.windowHandle()->close();
     shownAfterClose = w.isVisible();
   });
@@ -394,7 +397,6 @@ TEST_F(LoaderWindows, AClickMadeDuringADownloadStartsNoSecondOne) {
   QCoreApplication::processEvents();
   const QStringList sequence = sim.Sequence();
   EXPECT_EQ(sequence.count(QStringLiteral("32")), 1) << sequence.join(u' ').toStdString();
-  EXPECT_FALSE(w.Downloading());
   EXPECT_TRUE(w.cmdOK->isEnabled());
 }
 
