@@ -1,8 +1,7 @@
 // System events that the programs react to: the machine is about to suspend,
 // and a serial-port device has gone away. One object per program emits them;
 // the sources are the login manager's sleep notice (when the system bus is
-// there) and a watcher of the serial-port list. Tests call the Raise...
-// methods to trigger the signals by hand.
+// there) and a watcher of the serial-port list.
 #pragma once
 
 #include <QHash>
@@ -42,10 +41,6 @@ class SystemEvents : public QObject {
   // that has gone (the watcher calls it with the system's serial ports,
   // ttyS first, then USB, then ACM devices; tests may too).
   void UpdatePortList(const QStringList& devicePaths);
-
-  // Test hooks: emit the signals as the system would.
-  void RaiseSuspend(int kind) { emit suspendQuery(kind); }
-  void RaisePortRemoved(const QString& comName) { emit portRemoved(comName); }
 
  signals:
   // kind is one of SuspendKind; QuerySuspend and QueryStandby ask whether

@@ -607,22 +607,22 @@ TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
   platform::SystemEvents& events = platform::SystemEvents::Instance();
   ed_->monitorRun.blnMonitorRunning = true;
   ed_->monitorRun.blnMonitorAbort = false;
-  events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
+  emit events.suspendQuery(platform::SystemEvents::QuerySuspend);
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
 
   ed_->link.intCommPort = 3;
-  events.RaisePortRemoved("COM4");
+  emit events.portRemoved("COM4");
   EXPECT_FALSE(ed_->link.blnCommLost);
-  events.RaisePortRemoved("COM3");
+  emit events.portRemoved("COM3");
   EXPECT_TRUE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
 
   UnhookMainWindow(*ed_, &m.window);
   ed_->link.blnCommLost = false;
-  events.RaisePortRemoved("COM3");
-  events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
+  emit events.portRemoved("COM3");
+  emit events.suspendQuery(platform::SystemEvents::QuerySuspend);
   EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
 }
