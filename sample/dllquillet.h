@@ -33,12 +33,6 @@ class DllQuillet : public QWidget {
   void txtContactWrite_Enter();
   void txtRegWrite_Enter();
 
-  // The component, or nullptr when it could not be created.
-  _commPlcCB* plc() const { return plc_; }
-  int32_t stationHandle() const { return lngStationHandle; }
-  int16_t port() const { return intPort; }
-  int16_t stationNo() const { return intStationNo; }
-
   QComboBox* cbComPort = nullptr;
   QLineEdit* txtStationNum = nullptr;
   QPushButton* cmdConnect = nullptr;
@@ -61,6 +55,7 @@ class DllQuillet : public QWidget {
   void Write(const QString& name, QLineEdit* box, bool contact);
 
   std::shared_ptr<com::IDispatch> objPlcCB;
+  // The component, or nullptr when it could not be created.
   _commPlcCB* plc_ = nullptr;
   int16_t intPort = 1;
   int16_t intStationNo = 0;

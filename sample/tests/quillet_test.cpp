@@ -31,15 +31,17 @@ TEST(Quillet, ReadsAndWritesAContactAndARegister) {
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   serial::SetPortPath(2, sim.PtyPath());
   DllQuillet w;
-  ASSERT_NE(w.plc(), nullptr);
+  ASSERT_TRUE(w.cmdConnect->isEnabled()) << "the component was created";
   EXPECT_FALSE(w.Frame1->isEnabled());
   w.cbComPort->setCurrentIndex(1);
   emit w.cbComPort->activated(1);
-  EXPECT_EQ(w.port(), 2);
   w.txtStationNum->setText(QStringLiteral("3A"));
-  EXPECT_EQ(w.stationNo(), 3);
+  // Connect on COM 2 to station 3 (the number read from "3A"): the PLC
+  // there, which answers station 03 only, is asked and answers.
+  ASSERT_TRUE(sim.ResetLog());
   w.cmdConnect->click();
-  EXPECT_NE(w.stationHandle(), 0);
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.value(0).text.toStdString();
+  EXPECT_GT(sim.Count(), 0);
   EXPECT_TRUE(w.Frame1->isEnabled());
 
   // Names in lower case are used in upper case; what is written comes
@@ -62,14 +64,23 @@ TEST(Quillet, ReadsAndWritesAContactAndARegister) {
   EXPECT_EQ(w.txtRegRead->text(), QStringLiteral("1234"));
   EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.value(0).text.toStdString();
 
-  // Disconnect turns the frame off; closing while connected disconnects.
+  // Disconnect turns the frame off; it and closing while connected give
+  // the station's place on the port back. A port takes sixteen stations:
+  // after any number of connects undone that way, sixteen more get in and
+  // only a seventeenth is refused.
   w.cmdDisconnect->click();
-  EXPECT_EQ(w.stationHandle(), 0);
   EXPECT_FALSE(w.Frame1->isEnabled());
+  for (int i = 0; i < 20; ++i) {
+    w.cmdConnect->click();
+    w.cmdDisconnect->click();
+  }
   w.cmdConnect->click();
-  ASSERT_NE(w.stationHandle(), 0);
   w.close();
-  EXPECT_EQ(w.stationHandle(), 0);
+  for (int i = 0; i < 16; ++i) w.cmdConnect->click();
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.value(0).text.toStdString();
+  w.cmdConnect->click();
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("No room for another station on this COM Port (16 at most)!(COM 2, SN 3)"));
 }
 
 TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
@@ -78,12 +89,13 @@ TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
   com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
   // A fresh settings folder per case: no class is registered here.
   DllQuillet w;
-  EXPECT_EQ(w.plc(), nullptr);
   EXPECT_FALSE(w.cmdConnect->isEnabled());
+  EXPECT_FALSE(w.cmdDisconnect->isEnabled());
   EXPECT_FALSE(w.Frame1->isEnabled());
   EXPECT_EQ(boxes.boxes.size(), 1);
   w.cmdConnect_Click();  // nothing happens
-  EXPECT_EQ(w.stationHandle(), 0);
+  EXPECT_FALSE(w.Frame1->isEnabled());
+  EXPECT_EQ(boxes.boxes.size(), 1);
 }
 
 // Quillet started as its program starts it: the real message boxes are in
@@ -115,7 +127,6 @@ TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
     w->cmdConnect->click();
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! (COM 5)"));
-    EXPECT_EQ(w->stationHandle(), 0);
   }
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);
