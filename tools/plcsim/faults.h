@@ -101,7 +101,6 @@ class FaultTable {
   bool Add(const QString& ruleText, QString* error, int* id = nullptr);
   bool Remove(int id);
   void Clear() { rules_.clear(); }
-  bool Empty() const { return rules_.empty(); }
 
   // The first rule that matches the request and still applies; counts the
   // request against it. nullptr when none.

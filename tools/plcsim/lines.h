@@ -42,7 +42,6 @@ class PtyLine : public QObject {
   bool Open(QString* error);
   QString Path() const { return path_; }
   HayesModem* Modem() { return modem_; }
-  LinkSession* Session() { return session_; }
   // True when the line is quiet: every byte the computer sent has been taken
   // in, and nothing is left to send, queued or timed. Nothing more arrives
   // at the computer until it sends again.

@@ -23,9 +23,6 @@ class PlcEngine {
  public:
   explicit PlcEngine(PlcState& state) : state_(state) {}
 
-  PlcState& State() { return state_; }
-  const PlcState& State() const { return state_; }
-
   // The station text this PLC answers to (two upper-case hex digits).
   QByteArray StationText() const;
 

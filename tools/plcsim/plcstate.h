@@ -117,7 +117,6 @@ struct PlcState {
   QDateTime frozenAt;
 
   uint16_t StatusWord() const;
-  bool PackPresent() const { return hasMemPack; }
 
   // The PLC's clock now and setting it (the weekday is kept as written).
   QDateTime ClockNow() const;

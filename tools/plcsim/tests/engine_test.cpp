@@ -399,7 +399,7 @@ TEST(FaultRules, ParsingAndMatching) {
              {"script replies=noise:x"}, {"script replies=badsum:1"}, {"script replies=late:1:0"},
              {"script replies=delay:5:2"}, {"script replies=late:1:2:3"}};
   for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.ruleText, &error)) << b.ruleText;
-  EXPECT_TRUE(t.Empty());
+  EXPECT_TRUE(t.Describe().isEmpty()) << t.Describe().join(u'|').toStdString();
 
   int id = 0;
   ASSERT_TRUE(t.Add("silent cmd=50 addr=100-110", &error, &id));
