@@ -60,8 +60,9 @@ void Store(const char* section, const char* key, const QString& value) {
 int OpenedTimes(const QString& device) {
   int n = 0;
   const QDir fds(QStringLiteral("/proc/self/fd"));
+  const QString path = QFileInfo(device).canonicalFilePath();
   for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-    if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device) ++n;
+    if (QFileInfo(fds.filePath(fd)).symLinkTarget() == path) ++n;
   return n;
 }
 
