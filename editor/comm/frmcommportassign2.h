@@ -33,9 +33,6 @@ class frmCommPortAssign2 : public QDialog {
   QLabel* Label1 = nullptr;
   QPushButton* cbOk = nullptr;
   QPushButton* cmdCancel = nullptr;
-  // -1 untouched, 1 a valid rate, 0 an invalid text.
-  int BaudState() const { return baudState_; }
-  PortScan& Scan() { return *scan_; }
 
  public slots:
   void cbOk_Click();
@@ -51,5 +48,6 @@ class frmCommPortAssign2 : public QDialog {
   void ShowPorts();
   Editor& ed_;
   std::unique_ptr<PortScan> scan_;
+  // -1 untouched, 1 a valid rate, 0 an invalid text.
   int baudState_ = -1;
 };

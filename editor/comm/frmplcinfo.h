@@ -25,9 +25,6 @@ class frmPlcInfo : public QDialog {
   // blnLostFocus); by default it has not.
   std::function<bool()> lostFocus;
 
-  bool blnInfoClosePending() const { return closePending_; }
-  bool Unloaded() const { return unloaded_; }
-
  public slots:
   void Timer1_Timer();
   void tmClose_Timer();
@@ -45,7 +42,7 @@ class frmPlcInfo : public QDialog {
   void FillPlcInfoText();
 
   Editor& ed_;
-  bool closePending_ = false;
+  bool closePending_ = false;  // a close asked for while polling (blnInfoClosePending)
   bool unloaded_ = false;
 };
 

@@ -124,8 +124,6 @@ class TethraWindows : public QObject {
   std::function<void()> disableMenu;
 
   TethraService service;
-  frmTethra* Server() const { return server_; }
-  frmTethraCN* Connector() const { return connector_; }
 
  private:
   Editor& ed_;

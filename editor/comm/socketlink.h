@@ -58,9 +58,6 @@ class WinsockLink : public QObject, public SocketLink {
   QString RemoteHost;
   int32_t RemotePort = 0;
   int32_t LocalPort = 0;
-  // The peer's address of the connection or of the last datagram heard;
-  // empty when there is none.
-  QString RemoteHostIP() const { return remoteHostIP_; }
   // The machine's own address as shown for the server modes.
   QString LocalIP() const;
 
@@ -120,6 +117,8 @@ class WinsockLink : public QObject, public SocketLink {
   quint16 udpPeerPort_ = 0;
   QString expectedPeer_;        // the relay peer that may connect back
   QByteArray pending_;          // received and not yet taken by GetData
+  // The peer's address of the connection or of the last datagram heard
+  // (status panel 2 shows it); empty when there is none.
   QString remoteHostIP_;
   int lastError_ = 0;
   QString lastErrorText_;

@@ -40,9 +40,6 @@ class CrossRefWindows : public CrossReference {
   // The last modal use committed a change (cleared when it opens).
   bool blnResUsingOk = false;
 
-  // The used resource list's filters; they live for the whole run.
-  ResourceListFilters& Filters() { return filters_; }
-
   // Gives the ladder window the focus (Find Row of the list's popup).
   std::function<void()> focusLadder;
   // The cross reference printout on the program's printer and its print
@@ -63,6 +60,7 @@ class CrossRefWindows : public CrossReference {
   // a later open builds into the rows it already has.
   std::shared_ptr<CrossRefList> crossRefList_ = std::make_shared<CrossRefList>();
   QPointer<frmPrintInfo> printInfo_;
+  // The used resource list's filters; they live for the whole run.
   ResourceListFilters filters_;
   QPointer<frmResourceUsing> usingChild_;
   frmResourceUsing* usingModal_ = nullptr;

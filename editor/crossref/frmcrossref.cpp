@@ -219,12 +219,9 @@ void frmCrossRef::ShowSortIndicator() {
 void frmCrossRef::MSFlexGrid1_Click(int row, int column) {
   currentRow_ = row;
   bool acted = false;
-  if (row != 1) {
-    currentColumn_ = column;
-    return;
-  }
+  if (row != 1) return;
   model_->BeginChange();
-  currentColumn_ = CrossRefColumnClick(list_, sort_, row, column, ed_.doc.blnParsingOK, &acted);
+  CrossRefColumnClick(list_, sort_, row, column, ed_.doc.blnParsingOK, &acted);
   if (acted) sortShown_ = true;
   FillGrid();
   if (acted && model_->rowCount() > 0) MSFlexGrid1->setCurrentIndex(model_->index(0, column));

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "editor/crossref/crossref.h"
-#include "editor/crossref/crossrefpage.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -56,14 +55,7 @@ class frmCrossRef : public QWidget {
   void Form_Activate();
 
   const CrossRefList& List() const { return list_; }
-  const CrossRefSortState& Sort() const { return sort_; }
-  // The grid; its model answers the list's texts (entries from row 0).
-  QTableView* Grid() const { return MSFlexGrid1; }
-  QMenu* Popup() const { return mnuCR_Edit; }
   QMdiSubWindow* Frame() const { return sub_; }
-  // Grid column the current cell stands in.
-  int CurrentColumn() const { return currentColumn_; }
-  CrossRefPrintout& Printout() { return printout_; }
 
   // Gives the ladder window the focus (creating it when needed).
   std::function<void()> focusLadder;
@@ -90,15 +82,14 @@ class frmCrossRef : public QWidget {
 
   Editor& ed_;
   QMdiSubWindow* sub_ = nullptr;
+  // The grid; its model answers the list's texts (entries from row 0).
   QTableView* MSFlexGrid1 = nullptr;
   CrossRefModel* model_ = nullptr;
   QMenu* mnuCR_Edit = nullptr;
   std::shared_ptr<CrossRefList> kept_;
   CrossRefList& list_;
   CrossRefSortState sort_;
-  CrossRefPrintout printout_;
   int currentRow_ = 1;
-  int currentColumn_ = 0;
   bool sortShown_ = false;
   bool unloaded_ = false;
   QRect remembered_;  // top left width height in twips, as read at load

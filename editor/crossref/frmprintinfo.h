@@ -29,11 +29,6 @@ class frmPrintInfo : public QWidget {
   void mnuRL_Save_Click();
   void Form_Activate();
 
-  const ResourceList& List() const { return list_; }
-  QTableWidget* Grid() const { return MSFlexGrid1; }
-  QCheckBox* CheckBox(int i) const { return Check[size_t(i)]; }
-  QLineEdit* RangeBox(int i) const { return Text[size_t(i)]; }
-  QMenu* Popup() const { return mnuRL_Edit; }
   QMdiSubWindow* Frame() const { return sub_; }
 
   std::function<void()> onClosed;

@@ -58,9 +58,6 @@ class frmResourceUsing : public QDialog {
 
   // The outcome for the caller: OK committed a change.
   bool Committed() const { return committed_; }
-  const UsageMapState& State() const { return s_; }
-  LampGridWidget* Lamps() const { return lamps_; }
-  QScrollBar* ScrollBar() const { return vsb; }
   QMdiSubWindow* Frame() const { return sub_; }
 
   QCheckBox* chkOrder07 = nullptr;

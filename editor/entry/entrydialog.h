@@ -52,9 +52,6 @@ class EntryDialogBase : public QDialog {
   QPushButton* cmdCancel;
   QPushButton* cmdReference;
 
-  // The panel model as the last build left it.
-  const ReferPanel& Panel() const { return panel_; }
-
   // Geometry helpers (twips).
   static void PlaceTw(QWidget* w, int left, int top, int width, int height);
   static int LeftTw(const QWidget* w);
@@ -122,7 +119,7 @@ class EntryDialogBase : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
   Editor& ed_;
-  ReferPanel panel_;
+  ReferPanel panel_;  // the panel model as the last build left it
   int narrowWidth_ = 3450;
   int narrowHeight_ = 3495;
   bool unloaded_ = false;

@@ -41,11 +41,6 @@ class frmEntry_Comment_Comp2 : public QDialog {
   QAction* mnuSelectAll;
   QAction* mnuFileSaveAs;
 
-  bool TableChanged() const { return blnTableChanged_; }
-  const CommentWork& Work() const { return work_; }
-  // The letter width of the grid's font (twips).
-  int LetterWidth() const { return letterWidth_; }
-
  public slots:
   void ShowCompClass(const QString& choice);
   void cbOK_Click();
@@ -89,7 +84,7 @@ class frmEntry_Comment_Comp2 : public QDialog {
   QString shownChoice_;  // the class choice the grid lists
   int editRow_ = -1;
   int editCol_ = -1;
-  int letterWidth_ = 0;
+  int letterWidth_ = 0;  // the letter width of the grid's font (twips)
   bool closing_ = false;
   bool unloaded_ = false;
 };

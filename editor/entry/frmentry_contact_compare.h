@@ -26,9 +26,6 @@ class frmEntry_Contact_Compare : public EntryDialogBase {
   std::array<QLineEdit*, 2> txtPar{};
   std::array<QPushButton*, 2> cmdParReference{};
 
-  bool NewCompare() const { return blnNewCompare_; }
-  bool ParDetailMode() const { return blnParDetailMode_; }
-
  public slots:
   void cmdOK_Click() override;
   void cmdCancel_Click() override;

@@ -34,11 +34,6 @@ class frmEntry_Fun : public EntryDialogBase {
   std::array<QLineEdit*, kFunOperandBoxes> txtPar{};
   std::array<QPushButton*, kFunOperandBoxes> cmdParReference{};
 
-  // The instruction mnemonic as the name box gives it (trimmed, upper case).
-  const QString& CurMnemonic() const { return strCurMnemonic_; }
-  bool ComponentMode() const { return compMode_; }
-  int GroupNumber() const { return groupNo_; }
-
  public slots:
   void cmdOK_Click() override;
   void txtFunNam_Change();
@@ -79,6 +74,6 @@ class frmEntry_Fun : public EntryDialogBase {
   QString startText_;
   bool guard_ = false;
   bool compMode_ = false;
-  QString strCurMnemonic_;
+  QString strCurMnemonic_;  // the mnemonic as the name box gives it (trimmed, upper case)
   bool inNameChange_ = false;
 };

@@ -27,8 +27,6 @@ class frmInstList : public QWidget {
   QStatusBar* StatusBar1;
   std::array<QLabel*, 3> Panels{};  // panels 1..3
 
-  bool EditMode() const { return overwrite_; }
-  bool Changed() const { return changed_; }
   QStringList ListLines() const;
 
  public slots:
@@ -57,13 +55,13 @@ class frmInstList : public QWidget {
   bool List1_KeyDown(int key, Qt::KeyboardModifiers mods);
 
   Editor& ed_;
-  bool overwrite_ = false;
+  bool overwrite_ = false;  // the edit mode: overwrite, else insert
   // The row the row panel shows (the selection when it was last updated).
   int panelRow_ = 0;
   bool lineEdit_ = false;
   int lineHeight_ = 0;
   QString editStart_;
-  bool changed_ = false;
+  bool changed_ = false;  // the list was edited: closing asks to construct
   bool rebuiltOnClose_ = false;
   bool closing_ = false;
   bool closed_ = false;

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,16 @@ QString Stored(const char* section, const char* key) {
 
 void Store(const char* section, const char* key, const QString& value) {
   settings::SaveSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key), value);
+}
+
+// How many descriptors of this process have the device open.
+int OpenedTimes(const QString& device) {
+  int n = 0;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  const QString path = QFileInfo(device).canonicalFilePath();
+  for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    if (QFileInfo(fds.filePath(fd)).symLinkTarget() == path) ++n;
+  return n;
 }
 
 class DialogTest : public ::testing::Test {
@@ -322,8 +334,11 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_EQ(Stored("Settings", "CommPort"), "2");
   EXPECT_EQ(panel2, "COM 2");
   EXPECT_FALSE(ed->comm.blnPortDialogOpen);
-  // Every port of the scan is closed again.
-  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(d->Scan().Control(n).isOpen()) << n;
+  // Every port of the scan is closed again (the silent line's own end
+  // stays open).
+  EXPECT_EQ(OpenedTimes(plc.PtyPath()), 0);
+  EXPECT_EQ(OpenedTimes(modem.PtyPath()), 0);
+  EXPECT_EQ(OpenedTimes(silent.slavePath()), 1);
 }
 
 TEST_F(PortDialog, AModemPortStaysSelected) {
@@ -341,7 +356,9 @@ TEST_F(PortDialog, WithTheScanOffNothingIsOpened) {
   }
   EXPECT_EQ(plc.Count(), 0);
   // No port of the scan is open, and nothing was sent to the silent line.
-  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(d->Scan().Control(n).isOpen()) << n;
+  EXPECT_EQ(OpenedTimes(plc.PtyPath()), 0);
+  EXPECT_EQ(OpenedTimes(modem.PtyPath()), 0);
+  EXPECT_EQ(OpenedTimes(silent.slavePath()), 1);
   EXPECT_TRUE(silent.available().isEmpty());
   EXPECT_TRUE(d->Option1[0]->isChecked());
 }
@@ -351,10 +368,11 @@ TEST_F(PortDialog, BaudRateBox) {
   {
     auto d = Open();
     EXPECT_EQ(d->cboBaudRate->currentText(), "19200");
-    EXPECT_EQ(d->BaudState(), -1);
+    // Untouched, the text keeps its usual colour.
+    EXPECT_TRUE(d->cboBaudRate->lineEdit()->styleSheet().isEmpty());
     d->cboBaudRate->lineEdit()->clear();
     QTest::keyClicks(d->cboBaudRate->lineEdit(), " 9600 ");
-    EXPECT_EQ(d->BaudState(), 1);
+    EXPECT_EQ(d->cboBaudRate->lineEdit()->styleSheet(), "color: black");
     d->cbOk_Click();
     EXPECT_EQ(ed->link.strBaudRate, "9600");
   }
@@ -362,8 +380,7 @@ TEST_F(PortDialog, BaudRateBox) {
     auto d = Open();
     d->cboBaudRate->lineEdit()->clear();
     QTest::keyClicks(d->cboBaudRate->lineEdit(), "1200");
-    EXPECT_EQ(d->BaudState(), 0);
-    EXPECT_TRUE(d->cboBaudRate->lineEdit()->styleSheet().contains("red"));
+    EXPECT_EQ(d->cboBaudRate->lineEdit()->styleSheet(), "color: red");
     d->cbOk_Click();
     EXPECT_EQ(ed->link.strBaudRate, "9600");
   }

@@ -145,10 +145,11 @@ TEST_F(PlcInfo, WindowPollsAndClosesAfterOneMorePoll) {
   w.Timer1_Timer();
   EXPECT_TRUE(w.txtInfo->toPlainText().contains(QStringLiteral("Version: V1.05")));
   EXPECT_TRUE(w.txtInfo->isReadOnly());
-  // Esc while polling: refused once, marked pending.
+  // Esc while polling: refused once; the close waits for the next poll.
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(w.blnInfoClosePending());
+  EXPECT_TRUE(w.Timer1->isActive());
+  EXPECT_FALSE(w.tmClose->isActive());
   sim.ResetLog();
   w.Timer1_Timer();  // one more poll and refresh
   EXPECT_EQ(sim.Count(QStringLiteral("50")), 1);

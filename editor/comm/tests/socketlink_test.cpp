@@ -351,8 +351,7 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   ASSERT_TRUE(first.bind(QHostAddress("127.0.0.1"), 0));
   ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2"), 0));
   first.writeDatagram("hello", QHostAddress("127.0.0.1"), port);
-  ASSERT_TRUE(WaitLettingEventsRun(2.0, [&] { return winsock->RemoteHostIP() == "127.0.0.1"; }));
-  EXPECT_EQ(panel2, "127.0.0.1");
+  ASSERT_TRUE(WaitLettingEventsRun(2.0, [&] { return panel2 == "127.0.0.1"; }));
   EXPECT_EQ(ed->work.strStatusMsg, "Connect 127.0.0.1");
   EXPECT_EQ(ed->comm.strCommRx, "hello");
   stranger.writeDatagram("take over", QHostAddress("127.0.0.1"), port);
@@ -362,7 +361,7 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   first.writeDatagram("again", QHostAddress("127.0.0.1"), port);
   ASSERT_TRUE(WaitLettingEventsRun(20.0, [&] { return !ed->comm.strCommRx.startsWith("hello"); }));
   EXPECT_EQ(ed->comm.strCommRx, "again");
-  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+  EXPECT_EQ(panel2, "127.0.0.1");
   // Sends go to the first peer.
   ASSERT_TRUE(winsock->SendData("reply"));
   ASSERT_TRUE(first.waitForReadyRead(2000));
@@ -423,7 +422,7 @@ TEST_F(TcpServerTest, ALiveLinkIsNotHandedToAnotherHost) {
   QTcpSocket peer;
   peer.connectToHost(QHostAddress("127.0.0.1"), port);
   ASSERT_TRUE(WaitConnected());
-  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+  EXPECT_EQ(panel2, "127.0.0.1");
 
   QTcpSocket stranger;
   ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2"), 0));
@@ -431,7 +430,7 @@ TEST_F(TcpServerTest, ALiveLinkIsNotHandedToAnotherHost) {
   // The stranger's connection is taken and closed again at once (the time
   // only guards against a hang).
   ASSERT_TRUE(WaitLettingEventsRun(20.0, [&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+  EXPECT_EQ(panel2, "127.0.0.1");
   EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
   EXPECT_EQ(peer.state(), QAbstractSocket::ConnectedState);
 
@@ -456,7 +455,7 @@ TEST_F(TcpServerTest, OnlyAllowedHostsAreAccepted) {
   ASSERT_TRUE(allowed.bind(QHostAddress("127.0.0.2"), 0));
   allowed.connectToHost(QHostAddress("127.0.0.1"), port);
   ASSERT_TRUE(WaitConnected());
-  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.2");
+  EXPECT_EQ(panel2, "127.0.0.2");
 }
 
 TEST_F(TcpServerTest, ASecondListenerOnThePortIsAddressInUse) {

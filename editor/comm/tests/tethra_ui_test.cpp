@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -28,6 +29,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
+#include "editor/core/workstate.h"
 #include "platform/settings.h"
 #include "platform/tests/freeport.h"
 
@@ -36,6 +38,15 @@ namespace {
 
 using tethratest::Peer;
 using tethratest::WaitFor;
+
+// The open window of type W among the application's windows (the relay
+// server frmTethra, the connect window frmTethraCN); null when none is.
+template <class W>
+W* RelayWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<W*>(w)) return window;
+  return nullptr;
+}
 
 
 class RelayTest : public ::testing::Test {
@@ -53,6 +64,9 @@ class RelayTest : public ::testing::Test {
     ed->link.intLocalPort = FreeLoopbackPort();
     winsock = std::make_unique<WinsockLink>(*ed);
     winsock->LocalPort = ed->link.intLocalPort;
+    // Status panel 2, where the link shows its peer.
+    winsock->setPanel2 = [this](const QString& t) { panel2 = t; };
+    winsock->panel2 = [this] { return panel2; };
     ed->comm.socketLink = winsock.get();
     disp = std::make_unique<CommDispatcher>(*ed, com, winsock.get(), nullptr);
     ed->comm.ops.objCommPort = &disp->Link();
@@ -68,7 +82,7 @@ class RelayTest : public ::testing::Test {
   // Loads the server hidden and registers a peer, which gets its
   // acknowledgement.
   void Register(Peer& peer, const QByteArray& name, int32_t lanIP, uint8_t protocol = 0) {
-    if (!relay->Server()) relay->StartRelayService();
+    relay->StartRelayService();
     const int ready = relay->service.CountReady();
     peer.Send(servicePort, CmdHost, name, lanIP, protocol);
     ASSERT_TRUE(WaitFor([&] { return relay->service.CountReady() == ready + 1; }));
@@ -85,12 +99,13 @@ class RelayTest : public ::testing::Test {
   serial::CommPort com;
   plcsim::Fixture sim;
   int menuDisabled = 0;
+  QString panel2;
   quint16 servicePort = 0;  // the setting "TCPIP"/"TethraPort"
 };
 
 TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
   relay->StartRelayService();
-  frmTethra* s = relay->Server();
+  frmTethra* s = RelayWindow<frmTethra>();
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->isVisible());
   EXPECT_TRUE(tethratest::UdpPortHeld(servicePort));
@@ -115,7 +130,7 @@ TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
 TEST_F(RelayTest, ClosingTheServerStopsItAndTheNextLoadStartsAfresh) {
   Peer peer;
   Register(peer, "north", 0x0A000002);
-  frmTethra* s = relay->Server();
+  frmTethra* s = RelayWindow<frmTethra>();
   s->show();
   // Every second Ctrl+Alt+L refits the window to its grid.
   s->resize(200, 100);
@@ -165,7 +180,7 @@ TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer)
   relay->service.udtTethraClients[3].lngState = kPeerIdle;
   Register(peer, "delta", 0x0A000005);  // takes the free entry 1
   relay->ShowRelayConnect();
-  frmTethraCN* cn = relay->Connector();
+  QPointer<frmTethraCN> cn = RelayWindow<frmTethraCN>();
   ASSERT_NE(cn, nullptr);
   EXPECT_TRUE(cn->isVisible());
   QStringList items;
@@ -189,15 +204,17 @@ TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer)
     bool shown;
   } words[] = {{"QORVEZ", false}, {"qorvex", true}};
   for (const auto& w : words) {
-    relay->Server()->hide();
+    RelayWindow<frmTethra>()->hide();
     QTest::keyClick(cn->cbRemoteIP, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(cn->blnWordEntry);
     for (const char* k = w.keys; *k; ++k) QTest::keyClick(cn->cbRemoteIP, QChar(*k).toUpper().toLatin1());
     EXPECT_FALSE(cn->blnWordEntry);
-    EXPECT_EQ(relay->Server()->isVisible(), w.shown) << w.keys;
+    EXPECT_EQ(RelayWindow<frmTethra>()->isVisible(), w.shown) << w.keys;
   }
   QTest::mouseClick(cn->cmdCancel, Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&] { return relay->Connector() == nullptr; }));
+  // Cancel closes the window, which goes.
+  EXPECT_TRUE(WaitFor([&] { return cn.isNull(); }));
+  EXPECT_EQ(RelayWindow<frmTethraCN>(), nullptr);
 }
 
 TEST_F(RelayTest, ADoubleClickedRowConnectsToItsPeerOverTcp) {
@@ -206,7 +223,7 @@ TEST_F(RelayTest, ADoubleClickedRowConnectsToItsPeerOverTcp) {
   Register(second, "two", 0x0A000003, 2);
   relay->service.udtTethraClients[1].blnUsed = false;
   relay->service.RefreshPeerGrid();
-  frmTethra* s = relay->Server();
+  frmTethra* s = RelayWindow<frmTethra>();
   s->show();
   s->MSFlexGrid1->setCurrentCell(1, 0);
   s->MSFlexGrid1_DblClick();
@@ -232,7 +249,7 @@ TEST_F(RelayTest, APeerConnectsBackAndTheEditorDownloadsThroughIt) {
   Register(peer, "plant", 0x0A000002);
 
   relay->ShowRelayConnect();
-  frmTethraCN* cn = relay->Connector();
+  frmTethraCN* cn = RelayWindow<frmTethraCN>();
   ASSERT_EQ(cn->cbRemoteIP->count(), 1);
   cn->cbRemoteIP->setCurrentIndex(0);
   QTest::mouseClick(cn->cmdConnect, Qt::LeftButton);
@@ -257,7 +274,8 @@ TEST_F(RelayTest, APeerConnectsBackAndTheEditorDownloadsThroughIt) {
   ASSERT_TRUE(WaitFor([&] {
     return winsock->State() == WinsockLink::sckConnected && plc.state() == QAbstractSocket::ConnectedState;
   }));
-  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.2");
+  EXPECT_EQ(panel2, "127.0.0.2");
+  EXPECT_EQ(ed->work.strStatusMsg, "Connect 127.0.0.2");
 
   CompileSampleLadder(*ed);
   boxes.Answers({msgbox::Yes});
@@ -287,7 +305,7 @@ TEST_F(RelayTest, AUdpLinkHearsOnlyItsPeer) {
   ASSERT_TRUE(link.bind(peerAddress, 0));
   stranger.writeDatagram("stranger", QHostAddress(static_cast<quint32>(req.lngIP)), quint16(req.intPort));
   link.writeDatagram("peer", QHostAddress(static_cast<quint32>(req.lngIP)), quint16(req.intPort));
-  ASSERT_TRUE(WaitFor([&] { return winsock->RemoteHostIP() == "127.0.0.2"; }));
+  ASSERT_TRUE(WaitFor([&] { return panel2 == "127.0.0.2"; }));
   EXPECT_EQ(ed->comm.strCommRx, "peer");
   EXPECT_TRUE(winsock->SendData("reply"));
   ASSERT_TRUE(WaitFor([&] { return link.hasPendingDatagrams(); }));

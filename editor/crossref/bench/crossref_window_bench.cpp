@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <utility>
 
 #include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
@@ -59,7 +60,16 @@ bool WaitForPaint(PaintCounter& counter, int before) {
   return counter.paints > before;
 }
 
-int64_t Shown(const frmCrossRef& w) { return w.Grid()->model()->rowCount(); }
+// The window's grid, as the user sees it.
+QTableView* Grid(const frmCrossRef& w) { return w.findChild<QTableView*>(QStringLiteral("MSFlexGrid1")); }
+
+int64_t Shown(const frmCrossRef& w) { return Grid(w)->model()->rowCount(); }
+
+// The sort the grid's headings show: the sorted column (-1 while no sort is
+// shown) and its order.
+std::pair<int, Qt::SortOrder> SortShown(const QHeaderView& h) {
+  return {h.isSortIndicatorShown() ? h.sortIndicatorSection() : -1, h.sortIndicatorOrder()};
+}
 
 // Minor page faults of the process so far: memory pages touched for the
 // first time since the system handed them out.
@@ -102,13 +112,13 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   p.windows->mnuCrossRefList_Click();
   frmCrossRef* w = p.windows->CrossRefWindow();
   if (!w) return r;
-  w->Grid()->viewport()->installEventFilter(&counter);
+  Grid(*w)->viewport()->installEventFilter(&counter);
   const bool painted = WaitForPaint(counter, 0);
   if (state) state->PauseTiming();
   r.faults = MinorFaults() - faults;
   r.heapGrowth = HeapBytes() - heap;
   r.drawn = painted && Shown(*w) >= 100000;
-  w->Grid()->viewport()->removeEventFilter(&counter);
+  Grid(*w)->viewport()->removeEventFilter(&counter);
   w->Frame()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
@@ -169,23 +179,24 @@ void BM_CrossRefWindowHeadingClick(benchmark::State& state) {
     return;
   }
   PaintCounter counter;
-  w->Grid()->viewport()->installEventFilter(&counter);
+  Grid(*w)->viewport()->installEventFilter(&counter);
   WaitForPaint(counter, 0);
-  QHeaderView* header = w->Grid()->horizontalHeader();
+  QHeaderView* header = Grid(*w)->horizontalHeader();
   int64_t sorted = 0;
   for (auto _ : state) {
-    const int16_t dir = w->Sort().intCrossRefSortDir, col = w->Sort().intCrossRefSortCol;
+    const auto before = SortShown(*header);
     const int paints = counter.paints;
     emit header->sectionClicked(column);
-    w->Grid()->viewport()->update();
+    Grid(*w)->viewport()->update();
     WaitForPaint(counter, paints);
-    if (w->Sort().intCrossRefSortCol == column && (col != column || w->Sort().intCrossRefSortDir != dir)) ++sorted;
+    const auto after = SortShown(*header);
+    if (after.first == column && after != before) ++sorted;
   }
   if (sorted < int64_t(state.iterations()) || Shown(*w) < 100000)
     state.SkipWithError("a heading click did not sort the largest list");
   state.counters["entries"] = static_cast<double>(Shown(*w));
   state.counters["sorts"] = static_cast<double>(sorted);
-  w->Grid()->viewport()->removeEventFilter(&counter);
+  Grid(*w)->viewport()->removeEventFilter(&counter);
   w->Frame()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

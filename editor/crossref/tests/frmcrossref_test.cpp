@@ -65,6 +65,16 @@ class CrossRefWindowTest : public MainFixture<> {
   }
 };
 
+// The controls of the list windows and of the usage map, found as the
+// user sees them: by their names in the window.
+QTableView* CrossRefGrid(const QWidget* w) { return w->findChild<QTableView*>(QStringLiteral("MSFlexGrid1")); }
+QTableWidget* ResourceGrid(const QWidget* w) { return w->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1")); }
+QCheckBox* ClassBox(const QWidget* w, int i) { return w->findChild<QCheckBox*>(QStringLiteral("Check%1").arg(i)); }
+QLineEdit* RangeBox(const QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i)); }
+QAction* PopupItem(const QWidget* w, const QString& name) { return w->findChild<QAction*>(name); }
+LampGridWidget* Lamps(const QWidget* w) { return w->findChild<LampGridWidget*>(QStringLiteral("lbl_Lamp")); }
+QScrollBar* MapScrollBar(const QWidget* w) { return w->findChild<QScrollBar*>(QStringLiteral("vsb")); }
+
 QStringList Column(QTableWidget* grid, int column) {
   QStringList out;
   for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
@@ -102,7 +112,7 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), GetResText(kTextCrossReferenceList));
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
-  QTableView* grid = w->Grid();
+  QTableView* grid = CrossRefGrid(w);
   EXPECT_EQ(Column(grid, kCrNumber), (QStringList{"X0", "X1", "X2", "Y0", "T0", "T0", "D0"}));
   EXPECT_EQ(Column(grid, kCrDrive), (QStringList{"", "", "", "*", "*", "", "*"}));
   EXPECT_EQ(grid->model()->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
@@ -123,8 +133,8 @@ TEST_F(CrossRefWindowTest, AReopenedListShowsTheProgramAsItIsNow) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->Grid()->model()->rowCount(), 7);
-  QTest::keyClick(w->Grid(), Qt::Key_Escape);
+  EXPECT_EQ(CrossRefGrid(w)->model()->rowCount(), 7);
+  QTest::keyClick(CrossRefGrid(w), Qt::Key_Escape);
   ASSERT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
 
   ClearLadderGrid(*ed_, true);
@@ -132,8 +142,8 @@ TEST_F(CrossRefWindowTest, AReopenedListShowsTheProgramAsItIsNow) {
   Click("mnuCrossRefList");
   w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X5", "Y3"}));
-  EXPECT_EQ(Column(w->Grid(), kCrRemark), (QStringList{"A", "OUT"}));
+  EXPECT_EQ(Column(CrossRefGrid(w), kCrNumber), (QStringList{"X5", "Y3"}));
+  EXPECT_EQ(Column(CrossRefGrid(w), kCrRemark), (QStringList{"A", "OUT"}));
   EXPECT_EQ(w->List().intCrossRefRows, 3);
 }
 
@@ -143,11 +153,13 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  QTableView* grid = w->Grid();
+  QTableView* grid = CrossRefGrid(w);
   QHeaderView* header = grid->horizontalHeader();
   // The first "Drive" click sorts descending, written first.
   emit header->sectionClicked(kCrDrive);
-  EXPECT_EQ(w->Sort().intCrossRefSortDir, 1);
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), kCrDrive);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
   EXPECT_EQ(Column(grid, kCrDrive).first(), QStringLiteral("*"));
   // "Row" ascending, then descending.
   emit header->sectionClicked(kCrRow);
@@ -186,7 +198,7 @@ TEST_F(CrossRefWindowTest, TheWheelScrollsTheListAPage) {
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   main_->mdiArea->setActiveSubWindow(w->Frame());
-  QTableView* grid = w->Grid();
+  QTableView* grid = CrossRefGrid(w);
   ASSERT_EQ(grid->model()->rowCount(), 60);
   const int page = twips::FromPixels(grid->height()) / (twips::FromPixels(grid->rowHeight(0)) + 15) - 1;
   ASSERT_GT(page, 1);
@@ -213,7 +225,7 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
   dialogs::ScriptedProvider files;
   files.saveAnswers.push_back(std::nullopt);  // Cancel writes nothing
   files.saveAnswers.push_back(dir.filePath(QStringLiteral("XREF.TXT")));
-  QAction* save = w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"));
+  QAction* save = PopupItem(w, QStringLiteral("mnuCR_Save"));
   ASSERT_NE(save, nullptr);
   save->trigger();
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -227,7 +239,7 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
   EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextTextFileFilter));
 
   w->Frame()->move(30, 40);
-  QTest::keyClick(w->Grid(), Qt::Key_Escape);
+  QTest::keyClick(CrossRefGrid(w), Qt::Key_Escape);
   EXPECT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefLeft")),
             QStringLiteral("450"));
@@ -242,12 +254,12 @@ TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(CrossRefGrid(w)->model()->rowCount(), 2);
   ed_->ladder.udtContactCells[0][1].code = 'A';
   ed_->ladder.udtContactCells[0][1].component = QStringLiteral("M3");
   ed_->devices.blnRebuildUsedComps = true;
   w->Form_Activate();
-  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0", "M3"}));
+  EXPECT_EQ(Column(CrossRefGrid(w), kCrNumber), (QStringList{"X0", "Y0", "M3"}));
   EXPECT_FALSE(ed_->devices.blnRebuildUsedComps);
 }
 
@@ -258,37 +270,55 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   frmPrintInfo* w = ResourceList();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), GetResText(kTextUsedResourceList));
-  QTableWidget* grid = w->Grid();
+  QTableWidget* grid = ResourceGrid(w);
   EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X0", "X7", "", "Number", "Y0", "Y1", "", "Number", "M5", ""}));
-  EXPECT_TRUE(w->CheckBox(0)->isChecked());
-  EXPECT_FALSE(w->CheckBox(3)->isChecked()) << "S has no used number";
+  EXPECT_TRUE(ClassBox(w, 0)->isChecked());
+  EXPECT_FALSE(ClassBox(w, 3)->isChecked()) << "S has no used number";
+  const QString wholeX = RangeBox(w, 0)->text();
 
   // X from 1 to 7 only; an invalid range shows the range in force again.
-  w->RangeBox(0)->setText(QStringLiteral("1-7"));
-  QTest::keyClick(w->RangeBox(0), Qt::Key_Return);
+  RangeBox(w, 0)->setText(QStringLiteral("1-7"));
+  QTest::keyClick(RangeBox(w, 0), Qt::Key_Return);
   EXPECT_EQ(Column(grid, 0).mid(0, 3), (QStringList{"Number", "X7", ""}));
-  w->RangeBox(0)->setText(QStringLiteral("7-1"));
-  QTest::keyClick(w->RangeBox(0), Qt::Key_Return);
-  EXPECT_EQ(w->RangeBox(0)->text(), QStringLiteral("1-7"));
+  RangeBox(w, 0)->setText(QStringLiteral("7-1"));
+  QTest::keyClick(RangeBox(w, 0), Qt::Key_Return);
+  EXPECT_EQ(RangeBox(w, 0)->text(), QStringLiteral("1-7"));
 
   // Unticking Y takes its block out.
-  w->CheckBox(1)->click();
+  ClassBox(w, 1)->click();
   EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X7", "", "Number", "M5", ""}));
-
-  // A model change resets the filters through the role.
-  ed_->roles.crossReference->ResetResourceFilters();
-  EXPECT_EQ(main_->CrossRef()->Filters().intResFrom[0], 0);
-  EXPECT_TRUE(main_->CrossRef()->Filters().blnResClassOn[1]);
 
   // Save, then Esc closes the window.
   QTemporaryDir dir;
   dialogs::ScriptedProvider files;
   files.saveAnswers.push_back(dir.filePath(QStringLiteral("RES.TXT")));
-  w->Popup()->findChild<QAction*>(QStringLiteral("mnuRL_Save"))->trigger();
+  PopupItem(w, QStringLiteral("mnuRL_Save"))->trigger();
   QFile f(dir.filePath(QStringLiteral("RES.TXT")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("Number\tNickname\tComment\tWire Info\t\r\nX7\t"));
   QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_EQ(ResourceList(), nullptr);
+
+  // The filters outlive the window: it opens again with them.
+  Click("mnuResourceUsingList");
+  w = ResourceList();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(RangeBox(w, 0)->text(), QStringLiteral("1-7"));
+  EXPECT_EQ(Column(ResourceGrid(w), 0), (QStringList{"Number", "X7", "", "Number", "M5", ""}));
+  QTest::keyClick(ResourceGrid(w), Qt::Key_Escape);
+  ASSERT_EQ(ResourceList(), nullptr);
+
+  // A model change resets the filters through the role: the next open has
+  // every class on over its whole range.
+  ed_->roles.crossReference->ResetResourceFilters();
+  Click("mnuResourceUsingList");
+  w = ResourceList();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(RangeBox(w, 0)->text(), wholeX);
+  EXPECT_TRUE(ClassBox(w, 1)->isChecked());
+  EXPECT_EQ(Column(ResourceGrid(w), 0),
+            (QStringList{"Number", "X0", "X7", "", "Number", "Y0", "Y1", "", "Number", "M5", ""}));
+  QTest::keyClick(ResourceGrid(w), Qt::Key_Escape);
   EXPECT_EQ(ResourceList(), nullptr);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
@@ -343,8 +373,8 @@ TEST_F(CrossRefWindowTest, TheCloseBoxUnloadsTheUsageMapChildWithoutAsking) {
   frmResourceUsing* w = UsageMapChild();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
-  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCell(5).center());
-  ASSERT_EQ(w->Lamps()->view.color[5], ed_->start.lngColorAssigned);
+  QTest::mouseClick(Lamps(w), Qt::LeftButton, {}, Lamps(w)->LampCell(5).center());
+  ASSERT_EQ(Lamps(w)->view.color[5], ed_->start.lngColorAssigned);
   QPointer<QMdiSubWindow> frame = w->Frame();
   frame->close();
   EXPECT_TRUE(boxes_.boxes.isEmpty());
@@ -367,23 +397,22 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
   EXPECT_TRUE(w->optDevice[0]->isChecked());
-  EXPECT_FALSE(w->ScrollBar()->isVisible()) << "X of KY1 fits without scrolling";
+  EXPECT_FALSE(MapScrollBar(w)->isVisible()) << "X of KY1 fits without scrolling";
 
   // A wheel notch over the child moves M by a page of 26 rows.
   w->optDevice[2]->click();
-  ASSERT_TRUE(w->ScrollBar()->isVisible());
+  ASSERT_TRUE(MapScrollBar(w)->isVisible());
   main_->mdiArea->setActiveSubWindow(w->Frame());
   {
-    QWheelEvent wheel(QPointF(50, 50), w->Lamps()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+    QWheelEvent wheel(QPointF(50, 50), Lamps(w)->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->Lamps(), &wheel);
+    QApplication::sendEvent(Lamps(w), &wheel);
   }
-  EXPECT_EQ(w->ScrollBar()->value(), 26);
-  EXPECT_EQ(w->State().intClassFirstRow[2], 26);
+  EXPECT_EQ(MapScrollBar(w)->value(), 26);
   w->optDevice[0]->click();
 
   // X0 is used by the program, X5 is not: a click on X5 assigns it.
-  LampGridWidget* lamps = w->Lamps();
+  LampGridWidget* lamps = Lamps(w);
   EXPECT_EQ(lamps->view.color[0], ed_->start.lngColorUsed);
   QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCell(5).center());
   EXPECT_EQ(lamps->view.color[5], ed_->start.lngColorAssigned);
@@ -407,7 +436,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   w->txtNumTo->setText(QStringLiteral("12"));
   w->cbManualJoin->click();
   w->optDevice[0]->click();
-  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCell(5).center());
+  QTest::mouseClick(Lamps(w), Qt::LeftButton, {}, Lamps(w)->LampCell(5).center());
   ed_->doc.blnModified = false;
   w->cmdOK->click();
   EXPECT_EQ(UsageMapChild(), nullptr);
@@ -419,7 +448,8 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   WhenDialogOpens([&](QWidget* d) {
     auto* map = dynamic_cast<frmResourceUsing*>(d);
     if (!map) return;
-    shownClass = map->State().intShownClass;
+    for (int c = 0; c < kUsageClasses; ++c)
+      if (map->optDevice[size_t(c)]->isChecked()) shownClass = c;
     map->cmdOK->click();
   });
   Undo(*ed_);
@@ -556,7 +586,7 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   dialogs::ScriptedProvider files;
   const QString pdf = dir.filePath(QStringLiteral("xref.pdf"));
   files.saveAnswers = {pdf, dir.filePath(QStringLiteral("XREF.TXT"))};
-  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Print"))->trigger();
+  PopupItem(w, QStringLiteral("mnuCR_Print"))->trigger();
   QFile printed(pdf);
   ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
   EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
@@ -567,11 +597,11 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
     previewPages = pv.intPageCount;
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
   };
-  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_PrintPreview"))->trigger();
+  PopupItem(w, QStringLiteral("mnuCR_PrintPreview"))->trigger();
   EXPECT_EQ(previewPages, 1);
 
   // The popup's Save writes the list to the file the user names.
-  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"))->trigger();
+  PopupItem(w, QStringLiteral("mnuCR_Save"))->trigger();
   QFile saved(dir.filePath(QStringLiteral("XREF.TXT")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));
@@ -643,7 +673,7 @@ TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
     };
     EXPECT_EQ(w->windowTitle(), text(kTextCrossReferenceList));
     EXPECT_EQ(w->Frame()->windowTitle(), text(kTextCrossReferenceList));
-    const QAbstractItemModel* m = w->Grid()->model();
+    const QAbstractItemModel* m = CrossRefGrid(w)->model();
     const struct {
       int column, number;
     } headings[] = {{kCrDrive, kTextDrive}, {kCrNumber, kTextNumber}, {kCrNickname, kTextNickname},
@@ -662,18 +692,18 @@ TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
                  {"mnuCR_PrintPreview", kTextPrintPreview},
                  {"mnuCR_Print", kTextPrintMenu}};
     for (const auto& i : items)
-      EXPECT_EQ(w->Popup()->findChild<QAction*>(QString::fromLatin1(i.action))->text(), text(i.number)) << i.action;
+      EXPECT_EQ(PopupItem(w, QString::fromLatin1(i.action))->text(), text(i.number)) << i.action;
     if (c.language == texts::Language::English) {
       EXPECT_EQ(w->windowTitle(), QStringLiteral("Cross Reference List"));
       EXPECT_EQ(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
     } else {
       EXPECT_NE(w->windowTitle(), QStringLiteral("Cross Reference List"));
       EXPECT_NE(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
-      EXPECT_NE(w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"))->text(), QStringLiteral("Save"));
+      EXPECT_NE(PopupItem(w, QStringLiteral("mnuCR_Save"))->text(), QStringLiteral("Save"));
     }
   }
   // The entries stay as they were.
-  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0"}));
+  EXPECT_EQ(Column(CrossRefGrid(w), kCrNumber), (QStringList{"X0", "Y0"}));
 }
 
 // The grid shows the list itself: one grid row for each entry, every
@@ -686,7 +716,7 @@ TEST_F(CrossRefWindowTest, TheGridShowsTheListsOwnTexts) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  const QAbstractItemModel* m = w->Grid()->model();
+  const QAbstractItemModel* m = CrossRefGrid(w)->model();
   const CrossRefList& list = w->List();
   ASSERT_EQ(m->rowCount(), list.intCrossRefRows - 1);
   ASSERT_EQ(m->columnCount(), kCrossRefColumns);
@@ -697,9 +727,9 @@ TEST_F(CrossRefWindowTest, TheGridShowsTheListsOwnTexts) {
       const Qt::Alignment align = m->data(at, Qt::TextAlignmentRole).value<Qt::Alignment>();
       EXPECT_EQ(align, c == kCrNickname ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter)) << c;
     }
-  EXPECT_TRUE(Column(w->Grid(), kCrNickname).contains(QStringLiteral("Stop")));
+  EXPECT_TRUE(Column(CrossRefGrid(w), kCrNickname).contains(QStringLiteral("Stop")));
   for (int c = 0; c < kCrossRefColumns; ++c)
-    EXPECT_EQ(w->Grid()->isColumnHidden(c), c == kCrSortKey || c == kCrUnused || c == kCrCellIndex || c == kCrAuxKey)
+    EXPECT_EQ(CrossRefGrid(w)->isColumnHidden(c), c == kCrSortKey || c == kCrUnused || c == kCrCellIndex || c == kCrAuxKey)
         << c;
 }
 

@@ -188,7 +188,6 @@ TEST_F(CommentTableTest, EnterStoresAndMovesToTheNextRow) {
   QTest::keyClicks(t_->tbEdit, QStringLiteral("PUMP"));
   QTest::keyClick(t_->tbEdit, Qt::Key_Return);
   EXPECT_EQ(Cell(RowOf(QStringLiteral("M3")), 1), QStringLiteral("PUMP"));
-  EXPECT_TRUE(t_->TableChanged());
   // The editor reopened on the next row's nickname.
   EXPECT_FALSE(t_->tbEdit->isHidden());
   EXPECT_EQ(Grid()->currentRow(), RowOf(QStringLiteral("M4")));
@@ -198,6 +197,7 @@ TEST_F(CommentTableTest, EnterStoresAndMovesToTheNextRow) {
   EXPECT_TRUE(t_->tbEdit->isHidden());
   EXPECT_EQ(Cell(RowOf(QStringLiteral("M4")), 1), QStringLiteral("VALVE"));
   EXPECT_EQ(Nick(QStringLiteral("M3")), QString());  // not before OK
+  ed().doc.blnModified = false;
   t_->cbOK->click();
   EXPECT_EQ(Nick(QStringLiteral("M3")), QStringLiteral("PUMP"));
   EXPECT_EQ(Nick(QStringLiteral("M4")), QStringLiteral("VALVE"));
@@ -344,7 +344,6 @@ TEST_F(CommentTableTest, EscOnAFirstEditClosesAtOnce) {
   EXPECT_FALSE(t_->isVisible());
   EXPECT_EQ(t_->result(), QDialog::Rejected);
   EXPECT_TRUE(sink_.boxes.isEmpty());
-  EXPECT_FALSE(t_->TableChanged());
   EXPECT_EQ(Nick(QStringLiteral("X2")), QStringLiteral("START"));
 }
 
@@ -366,8 +365,10 @@ TEST_F(CommentTableTest, CutEmptiesAndStores) {
   QTest::keyClick(Grid(), Qt::Key_Delete);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Start button\r\n"));
   EXPECT_TRUE(Cell(r, 2).isEmpty());
-  EXPECT_TRUE(t_->TableChanged());
+  // The cut counts as a change: OK writes the table and marks the project.
+  ed().doc.blnModified = false;
   t_->cbOK->click();
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_TRUE(Comment(QStringLiteral("X2")).isEmpty());
   EXPECT_EQ(Nick(QStringLiteral("X2")), QStringLiteral("START"));
 }

@@ -322,7 +322,7 @@ TEST_F(EntryDialogs, CompareContactOneLine) {
   Cursor(0, 0);
   {
     frmEntry_Contact_Compare dlg(ed());
-    EXPECT_TRUE(dlg.NewCompare());
+    EXPECT_TRUE(dlg.tbCC->text().isEmpty());
     EXPECT_EQ(EntryDialogBase::HeightTw(&dlg), 1900);
     dlg.tbCC->setText(QStringLiteral("= D0 K5"));
     dlg.cmdOK->click();
@@ -349,7 +349,6 @@ TEST_F(EntryDialogs, CompareContactOneLine) {
   }
   // Opening on the head shows the contact; two words give 6046.
   frmEntry_Contact_Compare dlg(ed());
-  EXPECT_FALSE(dlg.NewCompare());
   EXPECT_EQ(dlg.tbCC->text(), QStringLiteral("D>= D0 K100000"));
   EXPECT_TRUE(dlg.chk32bits->isChecked());
   dlg.tbCC->setText(QStringLiteral("= D0"));
@@ -382,7 +381,8 @@ TEST_F(EntryDialogs, CompareContactStructuredEntry) {
   dlg.cboCC->setEditText(QStringLiteral("D>"));
   // The first parameter's device picker: a bit device gets the K8 group.
   dlg.cmdParReference[0]->click();
-  EXPECT_TRUE(dlg.ParDetailMode());
+  EXPECT_FALSE(dlg.fraCC->isEnabled());
+  EXPECT_FALSE(dlg.txtPar[0]->isEnabled());
   EXPECT_EQ(EntryDialogBase::WidthTw(&dlg), 9210);
   EXPECT_EQ(dlg.cmdParReference[0]->text(), QStringLiteral("Back"));
   // No V index in a 32-bit comparison.
@@ -392,7 +392,9 @@ TEST_F(EntryDialogs, CompareContactStructuredEntry) {
   EXPECT_EQ(dlg.cboKn->currentText(), QStringLiteral("K8"));
   EXPECT_EQ(dlg.txtPar[0]->text(), QStringLiteral("K8M0"));
   dlg.cmdOK->click();  // accepts the detail
-  EXPECT_FALSE(dlg.ParDetailMode());
+  EXPECT_EQ(dlg.cmdParReference[0]->text(), QStringLiteral("&Ref"));
+  EXPECT_TRUE(dlg.fraCC->isEnabled());
+  EXPECT_TRUE(dlg.txtPar[0]->isEnabled());
   EXPECT_EQ(dlg.txtPar[0]->text(), QStringLiteral("K8M0"));
   dlg.txtPar[1]->setText(QStringLiteral("k100000"));
   dlg.cmdOK->click();

@@ -220,7 +220,16 @@ TEST_F(FunDialog, NameListsComposeTheDoubleAndPulseForms) {
   EXPECT_FALSE(dlg.fraSelectFunNam->isHidden());
 
   ClickItem(dlg.lstFunClass, QStringLiteral("Move"));
-  EXPECT_EQ(dlg.GroupNumber(), 2);
+  // The name list holds the instructions of the Move group (2), and only
+  // those.
+  ASSERT_GT(dlg.lstFunNam->count(), 0);
+  for (int i = 0; i < dlg.lstFunNam->count(); ++i) {
+    const QString name = dlg.lstFunNam->item(i)->text();
+    int category = -1;
+    for (int n = 0; n < kFunctionCount; ++n)
+      if (ed().instr.strFunMnem[size_t(n)] == name) category = ed().instr.intFunCategory[size_t(n)];
+    EXPECT_EQ(category, 2) << name.toStdString();
+  }
   EXPECT_EQ(dlg.lstFunNam->toolTip(), GetResText(kTextSelectNameAppliedInstruction));
   EXPECT_FALSE(dlg.lstFunNam->findItems(QStringLiteral("MOV"), Qt::MatchExactly).isEmpty());
   ClickItem(dlg.lstFunNam, QStringLiteral("MOV"));
@@ -363,7 +372,6 @@ TEST_F(FunDialog, ReferencePanelSplitsAndAppliesTheOperand) {
   Open(0, QStringLiteral("MOV K4M100Z3 D0"));
   frmEntry_Fun dlg(ed());
   dlg.cmdParReference[0]->click();
-  EXPECT_TRUE(dlg.ComponentMode());
   EXPECT_EQ(dlg.cmdParReference[0]->text(), QStringLiteral("Back"));
   EXPECT_EQ(EntryDialogBase::WidthTw(&dlg), 9210);
   EXPECT_FALSE(dlg.fraCompRefer->isHidden());
@@ -384,7 +392,6 @@ TEST_F(FunDialog, ReferencePanelSplitsAndAppliesTheOperand) {
   dlg.cboKn->setEditText(QStringLiteral("K4"));
   // OK applies the device and closes the panel; a second OK finishes.
   dlg.cmdOK->click();
-  EXPECT_FALSE(dlg.ComponentMode());
   EXPECT_TRUE(dlg.fraCompRefer->isHidden());
   EXPECT_EQ(dlg.cmdParReference[0]->text(), QStringLiteral("&Ref"));
   EXPECT_TRUE(dlg.Frame1->isEnabled());
@@ -406,8 +413,9 @@ TEST_F(FunDialog, DoubleWordPanelOffersNoV) {
   EXPECT_EQ(dlg.cboCompTypeNum->currentText(), QStringLiteral("D2"));
   // Its Back closes it again.
   dlg.cmdParReference[1]->click();
-  EXPECT_FALSE(dlg.ComponentMode());
   EXPECT_TRUE(dlg.fraCompRefer->isHidden());
+  EXPECT_TRUE(dlg.Frame1->isEnabled());
+  EXPECT_TRUE(dlg.txtPar[1]->isEnabled());
 }
 
 TEST_F(FunDialog, OperandReferenceRefusals) {
@@ -420,7 +428,9 @@ TEST_F(FunDialog, OperandReferenceRefusals) {
   dlg.cmdParReference[0]->click();  // empty name
   EXPECT_EQ(Boxes().size(), 2);
   EXPECT_EQ(Boxes().last(), GetResText(kTextInputMnemonic));
-  EXPECT_FALSE(dlg.ComponentMode());
+  // No reference panel opened.
+  EXPECT_TRUE(dlg.fraCompRefer->isHidden());
+  EXPECT_TRUE(dlg.txtPar[0]->isEnabled());
 }
 
 }  // namespace

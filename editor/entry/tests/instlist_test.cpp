@@ -127,7 +127,6 @@ TEST_F(InstListTest, TypedLineGoesFirstOrIsRefused) {
   EXPECT_TRUE(win_->Text1->isHidden());
   EXPECT_EQ(Lines()[0], kBlankStep + QStringLiteral("LD     X1"));
   EXPECT_EQ(Lines()[1], QStringLiteral("0       LD     X0"));
-  EXPECT_TRUE(win_->Changed());
 
   // A line that does not assemble: 8638, the box stays open with the text.
   const int count = static_cast<int>(Lines().size());
@@ -151,7 +150,6 @@ TEST_F(InstListTest, InsertOverwriteAndDoubleClickEdits) {
   EXPECT_EQ(Lines()[2], QStringLiteral("1       OUT    Y0 "));
   // Insert toggles overwrite: the selected line is replaced.
   QTest::keyClick(win_->List1, Qt::Key_Insert);
-  EXPECT_TRUE(win_->EditMode());
   EXPECT_EQ(win_->Panels[1]->text(), QStringLiteral("Overwrite"));
   win_->List1->setCurrentRow(1);
   TypeLine(QStringLiteral("ani x3"));
@@ -165,7 +163,7 @@ TEST_F(InstListTest, InsertOverwriteAndDoubleClickEdits) {
   EXPECT_EQ(Lines().last(), QString());
   // Back to insert mode; a double click edits the line in place.
   QTest::keyClick(win_->List1, Qt::Key_Insert);
-  EXPECT_FALSE(win_->EditMode());
+  EXPECT_EQ(win_->Panels[1]->text(), QStringLiteral("Insert"));
   win_->List1->setCurrentRow(0);
   win_->List1_DblClick();
   EXPECT_FALSE(win_->Text1->isHidden());
@@ -218,7 +216,6 @@ TEST_F(InstListTest, CloseQuestionCancelAndNo) {
   const QStringList grid = Grid(ed(), 4);
   win_->List1->setCurrentRow(0);
   QTest::keyClick(win_->List1, Qt::Key_Delete);
-  EXPECT_TRUE(win_->Changed());
   sink_.Answer(msgbox::Cancel);
   win_->close();
   ASSERT_FALSE(win_.isNull());

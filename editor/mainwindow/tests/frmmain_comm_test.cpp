@@ -309,8 +309,9 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
   TethraWindows* relay = &m.Relay();
   ASSERT_NE(relay, nullptr);
-  ASSERT_NE(relay->Server(), nullptr);
-  EXPECT_FALSE(relay->Server()->isVisible());
+  frmTethra* server = m.findChild<frmTethra*>(QStringLiteral("frmTethra"));
+  ASSERT_NE(server, nullptr);
+  EXPECT_FALSE(server->isVisible());
   ASSERT_TRUE(tethratest::UdpPortHeld(servicePort));
 
   tethratest::Peer peer;
@@ -318,7 +319,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   ASSERT_TRUE(tethratest::WaitFor([&] { return relay->service.CountReady() == 1; }));
   ASSERT_EQ(peer.Receive().intCmd, CmdAck);
   Trigger("mnuTethra");
-  frmTethraCN* cn = relay->Connector();
+  frmTethraCN* cn = m.findChild<frmTethraCN*>(QStringLiteral("frmTethraCN"));
   ASSERT_NE(cn, nullptr);
   EXPECT_TRUE(cn->isVisible());
   ASSERT_EQ(cn->cbRemoteIP->count(), 1);

@@ -362,8 +362,12 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   QPointer<frmPrintInfo> used = new frmPrintInfo(*ed_, filters, nullptr, main_);
   used->setWindowFlag(Qt::Window);
   used->show();
-  if (!used->CheckBox(0)->isChecked()) used->CheckBox(0)->click();
-  ASSERT_GT(used->Grid()->rowCount(), 0);
+  QCheckBox* usedX = used->findChild<QCheckBox*>(QStringLiteral("Check0"));
+  QTableWidget* usedGrid = used->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+  ASSERT_NE(usedX, nullptr);
+  ASSERT_NE(usedGrid, nullptr);
+  if (!usedX->isChecked()) usedX->click();
+  ASSERT_GT(usedGrid->rowCount(), 0);
   frmMDR replace(*ed_, main_);
   frmSetting_RTC clock(*ed_, main_);
   QPointer<frmMonitor_Entry> setup = new frmMonitor_Entry(*ed_, main_);
@@ -398,9 +402,10 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
   TethraWindows& relay = main_->Relay();
   relay.StartRelayService();
-  ASSERT_NE(relay.Server(), nullptr);
+  frmTethra* relayServer = main_->findChild<frmTethra*>(QStringLiteral("frmTethra"));
+  ASSERT_NE(relayServer, nullptr);
   relay.ShowRelayConnect();
-  frmTethraCN* relayConnect = relay.Connector();
+  frmTethraCN* relayConnect = main_->findChild<frmTethraCN*>(QStringLiteral("frmTethraCN"));
   ASSERT_NE(relayConnect, nullptr);
   Click("mnuFilePrint");
   frmPrintSetting3* print = main_->Printing().PrintDialog();
@@ -460,18 +465,18 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
         {"instruction list row", il->Panels[2]->text(), Table(l, kTextRow) + QStringLiteral(": -1")},
         {"list pop-up refresh", addComp.mnuMonRefreshFocus->text(), Table(l, kTextRefreshWhenNoFocus)},
-        {"relay server connect", relay.Server()->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
-        {"relay server cancel", relay.Server()->cmdCancel->text(), Table(l, kTextCancel)},
-        {"relay interval heading", relay.Server()->MSFlexGrid1->item(0, 3)->text(), Table(l, kTextInterval)},
-        {"relay state heading", relay.Server()->MSFlexGrid1->item(0, 9)->text(), Table(l, kTextState)},
+        {"relay server connect", relayServer->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
+        {"relay server cancel", relayServer->cmdCancel->text(), Table(l, kTextCancel)},
+        {"relay interval heading", relayServer->MSFlexGrid1->item(0, 3)->text(), Table(l, kTextInterval)},
+        {"relay state heading", relayServer->MSFlexGrid1->item(0, 9)->text(), Table(l, kTextState)},
         {"relay clients", relayConnect->lblRemoteHost->text(), Table(l, kTextTethraClients)},
         {"relay connect", relayConnect->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
         {"relay connect cancel", relayConnect->cmdCancel->text(), Table(l, kTextCancel)},
         {"mnemonics title", mnemonics.windowTitle(), Table(l, kTextMnemonic)},
         {"hot keys title", keys->windowTitle(), Table(l, kTextHotKey)},
         {"used resources title", used->windowTitle(), Table(l, kTextUsedResourceList)},
-        {"used resources save", used->Popup()->actions().value(0)->text(), Table(l, kTextSaveItem)},
-        {"used resources heading", used->Grid()->item(0, 1)->text(), Table(l, kTextNickname)},
+        {"used resources save", used->findChild<QAction*>(QStringLiteral("mnuRL_Save"))->text(), Table(l, kTextSaveItem)},
+        {"used resources heading", usedGrid->item(0, 1)->text(), Table(l, kTextNickname)},
         {"multiple replacement title", replace.windowTitle(), Table(l, kTextMultipleComponentsReplacement)},
         {"multiple replacement range", replace.Frame2->title(), Table(l, kTextRangeAssignment)},
         {"multiple replacement warning", replace.Label6->text(), GetResText(kTextMassReplaceWarning)},

@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
     EXPECT_EQ(SocketAfterLoad(m), QString::fromLatin1(c.socket)) << c.stored;
     // The relay service runs (its window loaded hidden) for the relay only.
-    EXPECT_EQ(m.Relay().Server() != nullptr, c.type == 6) << c.stored;
+    EXPECT_EQ(m.findChild<frmTethra*>(QStringLiteral("frmTethra")) != nullptr, c.type == 6) << c.stored;
     main_->MDIForm_Unload();
     delete main_;
     main_ = nullptr;
