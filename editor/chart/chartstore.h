@@ -16,7 +16,6 @@ class ChartStore {
   void ClearRegTab2(int16_t intRegIdx);
 
   int16_t Channels() const { return channels_; }
-  int32_t LastIndex() const { return last_; }
   // How often the table was re-created (tests watch that reading a file
   // re-creates it before the samples, never after).
   int Creations() const { return creations_; }

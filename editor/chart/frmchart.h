@@ -78,8 +78,6 @@ class frmChart : public QMainWindow {
   void mnuRedraw_Click();
   void mnuList_Click();
   void mnuPrint_Click();
-  frmChartMsfg3* ListWindow() const { return list_; }
-  QMenu* PopMenu() const { return mnuPopMenu_; }
   // One tick of the sampling timer.
   void Timer1_Timer();
   // The close question (2 keeps the window, -1 closes after the next tick).

@@ -27,7 +27,6 @@ class frmChartConfig3 : public QDialog {
   bool blnChartConfigUnchanged = true;
   // The period the chart's time base takes after OK.
   float Period() const { return period_; }
-  const ChartConfigForm& Form() const { return form_; }
 
   std::array<QPushButton*, kChartChannels> lbl_Color_MR{};
   std::array<QCheckBox*, kChartChannels> chkReg{};

@@ -29,7 +29,6 @@ class frmChartMsfg3 : public QMainWindow {
   // One slice of filling (Timer1).
   void Timer1_Timer();
   QAction* Action(const QString& name) const { return actions_.value(name); }
-  bool Filling() const { return Timer1.isActive(); }
 
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLineEdit* txtIdx = nullptr;

@@ -92,22 +92,7 @@ class frmSimpHMI : public QMainWindow {
   void mnuFileOpen_Click();
   void mnuFileSave_Click();
 
-  // The state the tests and the main window read.
-  const iopanel::PanelState& State() const { return s_; }
-  bool blnShowNickname() const { return blnShowNickname_; }
-  bool blnSetupChanged() const { return blnSetupChanged_; }
-  int16_t intSelInput() const { return intSelInput_; }
-  int16_t intSelOutput() const { return intSelOutput_; }
-  HmiPointFrame* fraInput() const { return fraInput_; }
-  HmiPointFrame* fraOutput() const { return fraOutput_; }
-  QPushButton* cmdSim() const { return cmdSim_; }
-  QPushButton* cmdDisconnect() const { return cmdDisconnect_; }
-  QPushButton* cmdPlcRun() const { return cmdPlcRun_; }
-  QPushButton* cmdPlcStop() const { return cmdPlcStop_; }
-  QCheckBox* chkNickname() const { return chkNickname_; }
-  QScrollBar* VScroll1() const { return vscroll_; }
-  QScrollBar* HScroll1() const { return hscroll_; }
-  QTextEdit* txtNote() const { return txtNote_; }
+  // A menu item or a menu of the window by its name.
   QAction* Item(const QString& name) const;
   QMenu* Menu(const QString& name) const;
 

@@ -42,14 +42,13 @@ class HmiPointFrame : public QWidget {
  public:
   HmiPointFrame(const QString& name, const QString& caption, QWidget* parent);
   // The frame's caption, drawn in its top border.
-  QString Caption() const { return caption_; }
   void SetCaption(const QString& caption) {
     caption_ = caption;
     update();
   }
 
+  // The looks of the points, which the window sets and the frame paints.
   std::vector<HmiPointLook>& Points() { return points_; }
-  const std::vector<HmiPointLook>& Points() const { return points_; }
   // The frame's place in the window's client area, in twips.
   void SetPlaceTwips(const QRect& place);
   QRect PlaceTwips() const { return place_; }

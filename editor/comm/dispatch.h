@@ -57,8 +57,6 @@ class CommDispatcher {
 
   // The main window's port as the link channel of the operations.
   LinkPort& Link() { return link_; }
-  serial::CommPort& MSComm1() { return port_; }
-  WinsockLink* Winsock1() { return winsock_; }
 
   // --- The dispatcher ---
   void Communication(const QString& strWork_Comm);

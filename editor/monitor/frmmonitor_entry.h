@@ -26,7 +26,6 @@ class frmMonitor_Entry : public QDialog {
 
   // Called by the main window after showing the loaded window.
   void Form_Activate();
-  const MonitorSetupForm& Form() const { return form_; }
   // The list monitor showed (ticked, enabled) or closed a class's frame.
   void SetClassBoxFromList(int cls, bool checked);
 

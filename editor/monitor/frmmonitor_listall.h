@@ -76,10 +76,7 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
   void MonitorFormLayoutList();
 
   ListFrame* Frame(int i) const;
-  int ActiveFrame() const { return intActiveFrame_; }
-  int32_t CellHeight() const { return lngCellHeight_; }
   frmMonitor_AddComp& AddComp();
-  frmMonitor_AddComp* AddCompIfLoaded() const { return addComp_; }
   // A frame's rectangle in twips.
   TwipsRect FrameRect(int i) const;
 

@@ -83,17 +83,13 @@ class frmMonitorPage : public QMainWindow {
   // The deferred layout after a resize (Timer4): the grid and the tab strip
   // fill the window.
   void Timer4_Timer();
-  // Sizes in twips: the width of "X", and the room below the grid that the
-  // tab strip takes.
-  int CharWidthTwips() const { return intCharWidth_; }
+  // The room below the grid that the tab strip takes, in twips.
   int GridBottomTwips() const;
   // The height of one grid row with its line, in twips.
   int RowPitchTwips() const;
 
   QAction* Action(const QString& name) const { return actions_.value(name); }
   MonitorPages& Pages() { return pages_; }
-  QString& MonPageFile() { return strMonPageFile_; }
-  bool Polling() const { return blnPagePolling_; }
 
   PageTabStrip* SSTab1 = nullptr;
   QTableWidget* MSFlexGrid1 = nullptr;

@@ -198,15 +198,15 @@ void frmSetting_Register::optNumSys_Click(int index) {
 }
 
 void frmSetting_Register::txtSettingValue_Change() {
-  refused_ = !SetValueCheck(ed_, txtSettingValue->text(), static_cast<ValueForm>(ChosenForm()));
-  txtSettingValue->setStyleSheet(refused_ ? QStringLiteral("color: red") : QString());
+  // A refused entry is shown red.
+  const bool refused = !SetValueCheck(ed_, txtSettingValue->text(), static_cast<ValueForm>(ChosenForm()));
+  txtSettingValue->setStyleSheet(refused ? QStringLiteral("color: red") : QString());
 }
 
 void frmSetting_Register::cbOk_Click() {
   const SetValueResult r = SetValueOk(ed_, txtSettingValue->text(), static_cast<ValueForm>(ChosenForm()),
                                       ed_.comm.ops.objCommPort, ed_.link.strStNo);
   if (r == SetValueResult::StayOpen) {
-    refused_ = true;
     txtSettingValue->setStyleSheet(QStringLiteral("color: red"));
     return;
   }

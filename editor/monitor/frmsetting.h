@@ -73,8 +73,6 @@ class frmSetting_Register : public SettingDialog {
   std::array<QRadioButton*, 4> optNumSys{};
   QPushButton* cbOk;
   QPushButton* cbCancel;
-  // The entry is shown red (refused by the check).
-  bool EntryRefused() const { return refused_; }
 
  public slots:
   void cbOk_Click();
@@ -84,5 +82,4 @@ class frmSetting_Register : public SettingDialog {
 
  private:
   int ChosenForm() const;
-  bool refused_ = false;
 };

@@ -20,7 +20,6 @@ class PageTabStrip : public QWidget {
   explicit PageTabStrip(QWidget* parent);
 
   int count() const { return int(captions_.size()); }
-  int currentIndex() const { return current_; }
   // Selects tab i and reports it through onCurrentChanged (unless blocked).
   void setCurrentIndex(int i);
   QString tabText(int i) const { return i >= 0 && i < count() ? captions_[i] : QString(); }
@@ -34,7 +33,6 @@ class PageTabStrip : public QWidget {
   int tabHeight() const;
   // The width of one character unit (the width of "X").
   void setCharWidth(int px);
-  int charWidth() const { return charWidth_; }
   // The width a caption takes on a tab, and the tab's place in the strip.
   int tabWidth(const QString& caption) const;
   QRect tabRect(int i) const;

@@ -59,7 +59,6 @@ class ProgramPrinting {
   // print system for its printers takes time): a PDF file when no printer
   // is installed.
   QPrinter& Printer() const;
-  frmPrintSetting3* PrintDialog() const { return dialog_; }
   // The title dialog, loaded (hidden) when a printout needs its fields.
   frmPrintTitle& TitleDialog();
   // Readies the printer for one print job. Without a printer (PDF) the job

@@ -94,7 +94,12 @@ TEST(ChartTimeBase, PeriodsGiveTheTableSizes) {
     EXPECT_EQ(t.c->strTimeUnit, QString::fromLatin1(k.unit)) << k.period;
     EXPECT_EQ(t.c->lngTimeH, k.span) << k.period;
     EXPECT_EQ(t.c->lngTabSize, k.tab) << k.period;
-    EXPECT_EQ(t.c->store.LastIndex(), k.tab) << k.period;
+    // The table holds samples 0..lngTabSize: the last one keeps what is
+    // stored, one past it takes nothing.
+    t.c->store.SetRegTab2(0, k.tab, 7);
+    t.c->store.SetRegTab2(0, k.tab + 1, 7);
+    EXPECT_EQ(t.c->store.intRegTab2(0, k.tab), 7) << k.period;
+    EXPECT_EQ(t.c->store.intRegTab2(0, k.tab + 1), 0) << k.period;
     EXPECT_EQ(t.c->sngTimeUnit60, k.period);
     EXPECT_EQ(t.c->sngTimeUnit, k.period == 60 ? 1.0F : k.period);
   }

@@ -355,12 +355,12 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
   // The list: samples 1 to 399 (sample 0 is not listed) and an empty last
   // row, filled by the timer's slices.
   Trigger(w, "mnuList");
-  frmChartMsfg3* list = w->ListWindow();
+  frmChartMsfg3* list = w->findChild<frmChartMsfg3*>(QStringLiteral("frmChartMsfg3"));
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(list->windowTitle(), QStringLiteral("List 1"));
-  for (int i = 0; i < 100 && list->Filling(); ++i) list->Timer1_Timer();
-  EXPECT_FALSE(list->Filling());
+  for (int i = 0; i < 100 && list->Timer1.isActive(); ++i) list->Timer1_Timer();
+  EXPECT_FALSE(list->Timer1.isActive());
   ASSERT_EQ(list->MSHFlexGrid1->rowCount(), 400);
   EXPECT_EQ(list->MSHFlexGrid1->item(0, 1)->text(), QStringLiteral("1"));
   EXPECT_EQ(list->MSHFlexGrid1->item(398, 1)->text(), QStringLiteral("399"));

@@ -39,6 +39,25 @@ namespace {
 
 using namespace iopanel;
 
+// Answers Cancel to the question whether to save a changed setup and notes
+// that it was asked; every other box goes on to the fixture's script.
+class CancelSaveQuestion : public msgbox::Sink {
+ public:
+  CancelSaveQuestion() : previous_(msgbox::SetSink(this)) {}
+  ~CancelSaveQuestion() override { msgbox::SetSink(previous_); }
+  int Show(const msgbox::Request& r) override {
+    if (r.text == GetResText(kTextSetupChangedSave)) {
+      asked = true;
+      return msgbox::Cancel;
+    }
+    return previous_ ? previous_->Show(r) : msgbox::OK;
+  }
+  bool asked = false;
+
+ private:
+  msgbox::Sink* previous_;
+};
+
 class IoPanelUi : public MainFixture<> {
  protected:
   static constexpr int kCom = 12;
@@ -49,11 +68,8 @@ class IoPanelUi : public MainFixture<> {
     ed_->link.intCommPort = kCom;
     ed_->project.hmi = HmiTables{};
     main_->show();
-    Click("mnuSimpHMI");
-    panel = main_->findChild<frmSimpHMI*>();
-    ASSERT_NE(panel, nullptr);
+    OpenPanel();
     ASSERT_TRUE(panel->isVisible());
-    cycle = panel->findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(cycle, nullptr);
   }
   void TearDown() override {
@@ -64,6 +80,33 @@ class IoPanelUi : public MainFixture<> {
     MainFixture<>::TearDown();
     sim.Stop();
     serial::SetPortPath(kCom, QString());
+  }
+  // The panel's controls, found by their names.
+  HmiPointFrame* In() const { return panel->findChild<HmiPointFrame*>(QStringLiteral("fraInput")); }
+  HmiPointFrame* Out() const { return panel->findChild<HmiPointFrame*>(QStringLiteral("fraOutput")); }
+  QPushButton* Button(const char* name) const { return panel->findChild<QPushButton*>(QLatin1String(name)); }
+  QCheckBox* Nickname() const { return panel->findChild<QCheckBox*>(QStringLiteral("chkNickname")); }
+  // Opens the panel from the Tools menu and finds its window.
+  void OpenPanel() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Click("mnuSimpHMI");
+    panel = main_->findChild<frmSimpHMI*>();
+    ASSERT_NE(panel, nullptr);
+    cycle = panel->findChild<QTimer*>(QStringLiteral("Timer1"));
+  }
+  // Whether a close of the panel asks to save its changed setup. The
+  // question is answered Cancel, which keeps the window; a close that asks
+  // nothing goes through, and the panel is opened again from the Tools menu
+  // (an idle panel: a running one asks whether to stop and is kept).
+  bool CloseAsksToSave() {
+    bool asked = false;
+    {
+      CancelSaveQuestion question;
+      panel->close();
+      asked = question.asked;
+    }
+    if (panel && !panel->isVisible()) OpenPanel();
+    return asked;
   }
   // The middle of a point, where its frame draws it: its cell, or its
   // picture for an output.
@@ -119,7 +162,7 @@ class IoPanelUi : public MainFixture<> {
     return out;
   }
   void Simulate() {
-    QTest::mouseClick(panel->cmdSim(), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdSim"), Qt::LeftButton);
     ASSERT_TRUE(ed_->monitor.blnSimHmiRunning);
   }
 
@@ -135,20 +178,21 @@ TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
   EXPECT_EQ(panel->windowTitle(), GetResText(kTextInputOutputSimulationBox));
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 8);
   EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 8);
-  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 5040, 940));
-  EXPECT_EQ(panel->fraOutput()->PlaceTwips(), QRect(120, 1660, 5040, 940));
-  const HmiPointLook& x3 = panel->fraInput()->Points()[3];
+  EXPECT_EQ(In()->PlaceTwips(), QRect(120, 600, 5040, 940));
+  EXPECT_EQ(Out()->PlaceTwips(), QRect(120, 1660, 5040, 940));
+  const HmiPointLook& x3 = In()->Points()[3];
   EXPECT_EQ(x3.cell, QRect(1920, 240, 600, 600));
   EXPECT_EQ(x3.number, QStringLiteral("\n\nX3"));
   EXPECT_EQ(x3.picture, kPicLatchA);
-  EXPECT_EQ(panel->fraOutput()->Points()[5].picture, kPicLampOff);
-  EXPECT_TRUE(panel->cmdSim()->isEnabled());
-  EXPECT_FALSE(panel->cmdDisconnect()->isEnabled());
-  EXPECT_FALSE(panel->blnSetupChanged());
-  EXPECT_TRUE(panel->txtNote()->isVisible());
+  EXPECT_EQ(Out()->Points()[5].picture, kPicLampOff);
+  EXPECT_TRUE(Button("cmdSim")->isEnabled());
+  EXPECT_FALSE(Button("cmdDisconnect")->isEnabled());
+  EXPECT_TRUE(panel->findChild<QTextEdit*>(QStringLiteral("txtNote"))->isVisible());
   // A second menu command gives the same window the focus.
   Click("mnuSimpHMI");
   EXPECT_EQ(main_->findChildren<frmSimpHMI*>().size(), 1);
+  // Nothing changed yet: the close asks nothing.
+  EXPECT_FALSE(CloseAsksToSave());
 }
 
 TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
@@ -161,19 +205,19 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   ASSERT_TRUE(sim.ResetLog());
   Simulate();
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("60090002FBFF"), QStringLiteral("600000020001")}));
-  EXPECT_FALSE(panel->cmdSim()->isEnabled());
-  EXPECT_TRUE(panel->cmdDisconnect()->isEnabled());
-  EXPECT_FALSE(panel->cmdPlcRun()->isEnabled());  // the PLC runs
-  EXPECT_TRUE(panel->cmdPlcStop()->isEnabled());
+  EXPECT_FALSE(Button("cmdSim")->isEnabled());
+  EXPECT_TRUE(Button("cmdDisconnect")->isEnabled());
+  EXPECT_FALSE(Button("cmdPlcRun")->isEnabled());  // the PLC runs
+  EXPECT_TRUE(Button("cmdPlcStop")->isEnabled());
   EXPECT_FALSE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
   EXPECT_TRUE(cycle->isActive());
 
   // X3 (Latch A): a press turns the lamp red and the cell grey; the cycle
   // sends 76 for bit 3.
   ASSERT_TRUE(sim.ResetLog());
-  Press(panel->fraInput(), 3);
-  Release(panel->fraInput(), 3);
-  const HmiPointLook& x3 = panel->fraInput()->Points()[3];
+  Press(In(), 3);
+  Release(In(), 3);
+  const HmiPointLook& x3 = In()->Points()[3];
   EXPECT_EQ(x3.lampFill, kRed);
   EXPECT_EQ(x3.cellFill, 0x808080u);
   panel->Timer1_Timer(true);
@@ -182,16 +226,16 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   EXPECT_EQ(x3.numberColor, kRed);
   // X10 (Push B): press sends 77, release 76, each in its own cycle.
   ASSERT_TRUE(sim.ResetLog());
-  Press(panel->fraInput(), 8);
-  EXPECT_EQ(panel->fraInput()->Points()[8].lampFill, kWhite);
-  Release(panel->fraInput(), 8);
-  EXPECT_EQ(panel->fraInput()->Points()[8].lampFill, kRed);
+  Press(In(), 8);
+  EXPECT_EQ(In()->Points()[8].lampFill, kWhite);
+  Release(In(), 8);
+  EXPECT_EQ(In()->Points()[8].lampFill, kRed);
   panel->Timer1_Timer(true);
   panel->Timer1_Timer(true);
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("770008"), QStringLiteral("760008")}));
   // A click on the OFF output Y5 forces it on: 76 for bit 517.
   ASSERT_TRUE(sim.ResetLog());
-  ClickPoint(panel->fraOutput(), 5);
+  ClickPoint(Out(), 5);
   panel->Timer1_Timer(true);
   EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760205")});
   // Without the focus the cycle does nothing.
@@ -202,20 +246,20 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   // PLC Stop and Run through the main window's operations.
   panel->Item(QStringLiteral("mnuPlcStop"))->trigger();
   EXPECT_EQ(sim.Get("running"), "0");
-  EXPECT_TRUE(panel->cmdPlcRun()->isEnabled());
-  EXPECT_FALSE(panel->cmdPlcStop()->isEnabled());
-  QTest::mouseClick(panel->cmdPlcRun(), Qt::LeftButton);
+  EXPECT_TRUE(Button("cmdPlcRun")->isEnabled());
+  EXPECT_FALSE(Button("cmdPlcStop")->isEnabled());
+  QTest::mouseClick(Button("cmdPlcRun"), Qt::LeftButton);
   EXPECT_EQ(sim.Get("running"), "1");
 
   // Stop clears the force bytes of the inputs and outputs.
   ASSERT_TRUE(sim.ResetLog());
-  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  QTest::mouseClick(Button("cmdDisconnect"), Qt::LeftButton);
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
   EXPECT_EQ(sim.Peek(2304, 2), QByteArray(2, '\0'));
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
-  EXPECT_TRUE(panel->cmdSim()->isEnabled());
+  EXPECT_TRUE(Button("cmdSim")->isEnabled());
   EXPECT_FALSE(cycle->isActive());
-  EXPECT_EQ(panel->fraInput()->Points()[3].lampFill, kWhite);
+  EXPECT_EQ(In()->Points()[3].lampFill, kWhite);
   EXPECT_TRUE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
 }
 
@@ -227,24 +271,22 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
     popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilXName"))->text();
     if (m.objectName() == QStringLiteral("mnuHmiInputMode")) panel->Item(QStringLiteral("mnuHmiInputNonForce"))->trigger();
   };
-  Press(panel->fraInput(), 7, Qt::RightButton);
-  Release(panel->fraInput(), 7, Qt::RightButton);
+  Press(In(), 7, Qt::RightButton);
+  Release(In(), 7, Qt::RightButton);
   EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiInputMode:X7")});
-  EXPECT_EQ(panel->intSelInput(), 7);
-  EXPECT_EQ(panel->fraInput()->Points()[7].cellFill, kWhite);  // NonForce turns the cell white
+  EXPECT_EQ(In()->Points()[7].cellFill, kWhite);  // NonForce turns the cell white
   EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[7], NonForce);
-  EXPECT_EQ(panel->fraInput()->Points()[7].picture, 0);
-  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_EQ(In()->Points()[7].picture, 0);
+  EXPECT_TRUE(CloseAsksToSave());
   // Idle: a right click on an output only selects it.
   popped.clear();
-  Press(panel->fraOutput(), 2, Qt::RightButton);
+  Press(Out(), 2, Qt::RightButton);
   EXPECT_TRUE(popped.isEmpty());
-  EXPECT_EQ(panel->fraOutput()->Points()[2].picture, kPicOutputSelected);
-  EXPECT_EQ(panel->intSelOutput(), 2);
+  EXPECT_EQ(Out()->Points()[2].picture, kPicOutputSelected);
   // Selecting an input then gives the output picture 5 back.
-  ClickPoint(panel->fraInput(), 1);
-  EXPECT_EQ(panel->fraOutput()->Points()[2].picture, kPicLampOff);
-  EXPECT_EQ(panel->fraInput()->Points()[1].cellFill, kSelectedInputFill);
+  ClickPoint(In(), 1);
+  EXPECT_EQ(Out()->Points()[2].picture, kPicLampOff);
+  EXPECT_EQ(In()->Points()[1].cellFill, kSelectedInputFill);
 
   Simulate();
   // Running: a double click on the NonForce X7 opens the force dialog with
@@ -255,7 +297,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
     EXPECT_TRUE(d.optForce[0]->isChecked());
     d.cbOk_Click();
   };
-  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, PointCentre(panel->fraInput(), 7));
+  QTest::mouseDClick(In(), Qt::LeftButton, Qt::NoModifier, PointCentre(In(), 7));
   EXPECT_EQ(shown, QStringLiteral("X7"));
   EXPECT_EQ(ed_->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(ed_->monitor.intForceAddr, 7);
@@ -264,7 +306,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760007")});
   // A Latch A key ignores the double click.
   shown.clear();
-  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, PointCentre(panel->fraInput(), 0));
+  QTest::mouseDClick(In(), Qt::LeftButton, Qt::NoModifier, PointCentre(In(), 0));
   EXPECT_TRUE(shown.isEmpty());
   // What the key's own presses posted goes out first.
   for (int i = 0; i < 8 && ed_->monitor.WritePending(); ++i) panel->Timer1_Timer(true);
@@ -276,7 +318,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
     panel->Item(QStringLiteral("mnuHmiEnableCoilY1"))->trigger();
   };
   ed_->project.hmi.intHmiOutputDisable[2] = 1;
-  Press(panel->fraOutput(), 2, Qt::RightButton);
+  Press(Out(), 2, Qt::RightButton);
   EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiForceOutput:Y2")});
   EXPECT_EQ(ed_->project.hmi.intHmiOutputDisable[2], 0);
   ASSERT_TRUE(sim.ResetLog());
@@ -284,36 +326,36 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   EXPECT_EQ(ForceCodes().last(), QStringLiteral("730202"));
   // The running frames open no count menu.
   popped.clear();
-  QTest::mousePress(panel->fraInput(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  QTest::mousePress(In(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_TRUE(popped.isEmpty());
   // Default Input: every input Push B, stored, nothing sent.
   ASSERT_TRUE(sim.ResetLog());
   panel->Item(QStringLiteral("mnuDefaultInputPB"))->trigger();
   for (int p = 0; p < 8; ++p) EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[size_t(p)], PushB);
-  EXPECT_EQ(panel->fraInput()->Points()[0].picture, kPicPushB);
+  EXPECT_EQ(In()->Points()[0].picture, kPicPushB);
   EXPECT_TRUE(panel->Item(QStringLiteral("mnuDefaultInputPB"))->isChecked());
   EXPECT_FALSE(panel->Item(QStringLiteral("mnuDefaultInputLA"))->isChecked());
   EXPECT_EQ(StoredDefaultInput(), PushB);
   EXPECT_EQ(sim.Count(), 0);
-  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  QTest::mouseClick(Button("cmdDisconnect"), Qt::LeftButton);
 }
 
 TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   panel->Item(QStringLiteral("mnuHmiInput8"))->trigger();
-  EXPECT_FALSE(panel->blnSetupChanged());  // the count it had
+  EXPECT_FALSE(CloseAsksToSave());  // the count it had
   panel->Item(QStringLiteral("mnuHmiInput64"))->trigger();
-  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_TRUE(CloseAsksToSave());
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 64);
-  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 9940, 3040));
-  EXPECT_EQ(panel->fraOutput()->PlaceTwips().top(), 600 + 3040 + 120);
+  EXPECT_EQ(In()->PlaceTwips(), QRect(120, 600, 9940, 3040));
+  EXPECT_EQ(Out()->PlaceTwips().top(), 600 + 3040 + 120);
   panel->Item(QStringLiteral("mnuHmiOutput64"))->trigger();
-  EXPECT_EQ(panel->fraOutput()->Points()[32].number, QStringLiteral("\n\nY40"));
+  EXPECT_EQ(Out()->Points()[32].number, QStringLiteral("\n\nY40"));
   // Nicknames widen every cell to 900.
-  panel->chkNickname()->click();
-  EXPECT_TRUE(panel->blnShowNickname());
+  Nickname()->click();
+  EXPECT_TRUE(In()->Points()[3].nicknameVisible);
   EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
-  EXPECT_EQ(panel->fraInput()->PlaceTwips().width(), 16 * 900 + 340);
-  EXPECT_EQ(panel->fraInput()->Points()[3].number, QStringLiteral("X3"));
+  EXPECT_EQ(In()->PlaceTwips().width(), 16 * 900 + 340);
+  EXPECT_EQ(In()->Points()[3].number, QStringLiteral("X3"));
 
   // Save: the first save proposes the project's name with .IOB.
   QTemporaryDir dir;
@@ -324,7 +366,7 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   ASSERT_EQ(files.fileRequests.size(), 1);
   EXPECT_EQ(files.fileRequests[0].fileName, path);
   EXPECT_EQ(files.fileRequests[0].filter, QStringLiteral("IO Box(*.IOB)|*.IOB|All(*.*)|*.*"));
-  EXPECT_FALSE(panel->blnSetupChanged());
+  EXPECT_FALSE(CloseAsksToSave());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray saved = f.readAll();
@@ -349,20 +391,20 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   // A save into a folder that does not exist says so and keeps the setup
   // marked changed.
   panel->Item(QStringLiteral("mnuHmiInput8"))->trigger();
-  ASSERT_TRUE(panel->blnSetupChanged());
+  ASSERT_TRUE(CloseAsksToSave());
   files.saveAnswers << dir.filePath(QStringLiteral("none/x.IOB"));
   const int before = boxes_.boxes.size();
   panel->Item(QStringLiteral("mnuFileSave"))->trigger();
   ASSERT_EQ(boxes_.boxes.size(), before + 1);
   EXPECT_TRUE(boxes_.boxes.last().text.startsWith(GetResText(kTextSaveFailed)));
-  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_TRUE(CloseAsksToSave());
 
   // Open: the saved file gives back 64 and 64 and the nickname display.
   files.openAnswers << path;
   panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 64);
-  EXPECT_FALSE(panel->blnSetupChanged());
-  EXPECT_EQ(panel->fraInput()->Points().size(), 64u);
+  EXPECT_EQ(In()->Points().size(), 64u);
+  EXPECT_FALSE(CloseAsksToSave());
   // A file whose magic differs in case is refused; the tables stay.
   QByteArray bad = saved;
   bad[0] = 'k';
@@ -379,7 +421,7 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   // A cancelled dialog changes nothing.
   panel->Item(QStringLiteral("mnuHmiInput16"))->trigger();
   panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
-  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_TRUE(CloseAsksToSave());
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
 
@@ -389,9 +431,9 @@ TEST_F(IoPanelUi, NumbersStandClearOfTheLamps) {
   panel->Item(QStringLiteral("mnuHmiOutput128"))->trigger();
   for (bool nicknames : {false, true}) {
     SCOPED_TRACE(nicknames ? "nicknames" : "numbers only");
-    if (panel->blnShowNickname() != nicknames) panel->chkNickname()->click();
-    ASSERT_EQ(panel->blnShowNickname(), nicknames);
-    for (HmiPointFrame* frame : {panel->fraInput(), panel->fraOutput()}) {
+    if (Nickname()->isChecked() != nicknames) Nickname()->click();
+    ASSERT_EQ(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked(), nicknames);
+    for (HmiPointFrame* frame : {In(), Out()}) {
       ASSERT_EQ(frame->Points().size(), 128u);
       for (int p : {0, 7, 63, 64, 127}) {
         const QList<QPoint> number = NumberInk(frame, p);
@@ -414,16 +456,16 @@ TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   panel->Timer1_Timer(true);
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_FALSE(cycle->isActive());
-  EXPECT_TRUE(panel->cmdSim()->isEnabled());
+  EXPECT_TRUE(Button("cmdSim")->isEnabled());
   ASSERT_GT(boxes_.boxes.size(), before);
   EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextForcesLeft));
-  EXPECT_TRUE(panel->cmdDisconnect()->isEnabled());
+  EXPECT_TRUE(Button("cmdDisconnect")->isEnabled());
   EXPECT_EQ(sim.Peek(2304, 1), QByteArray("\xFF", 1));
   // The link is back: Stop releases the panel's forces.
   ASSERT_TRUE(sim.ClearFaults());
-  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  QTest::mouseClick(Button("cmdDisconnect"), Qt::LeftButton);
   EXPECT_EQ(sim.Peek(2304, 1), QByteArray("\0", 1));
-  EXPECT_FALSE(panel->cmdDisconnect()->isEnabled());
+  EXPECT_FALSE(Button("cmdDisconnect")->isEnabled());
 }
 
 // Notes whether Stop can be clicked while the message after a failed read
@@ -446,7 +488,7 @@ class StopWhileShown : public msgbox::Sink {
 TEST_F(IoPanelUi, TheMessageAfterAFailedReadShowsStopClickable) {
   Simulate();
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
-  StopWhileShown watch(panel->cmdDisconnect());
+  StopWhileShown watch(Button("cmdDisconnect"));
   panel->Timer1_Timer(true);
   ASSERT_EQ(watch.enabled.size(), 1u);
   EXPECT_TRUE(watch.enabled[0]) << "the message says to click Stop";
@@ -508,18 +550,18 @@ TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 24);
   EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 16);
   EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[5], PushA);
-  EXPECT_TRUE(panel->blnShowNickname());
-  EXPECT_TRUE(panel->chkNickname()->isChecked());
+  EXPECT_TRUE(In()->Points()[5].nicknameVisible);
+  EXPECT_TRUE(Nickname()->isChecked());
   EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
-  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 8 * 900 + 240, 3 * 600 + 200 + 340));
-  EXPECT_FALSE(panel->blnSetupChanged());
+  EXPECT_EQ(In()->PlaceTwips(), QRect(120, 600, 8 * 900 + 240, 3 * 600 + 200 + 340));
+  EXPECT_FALSE(CloseAsksToSave());
 }
 
 TEST_F(IoPanelUi, RunningPanelMarksItsBytesForTheMonitor) {
   Simulate();
   UpdateNeedToComm(*ed_);
   for (int b : {0, 1, 64, 65, 2304, 2305, 2368, 2369}) EXPECT_EQ(ed_->monitor.intNeedToComm[size_t(b)], -1) << b;
-  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  QTest::mouseClick(Button("cmdDisconnect"), Qt::LeftButton);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@
 #include "editor/plcsettings/frmsetting_rtc.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/printdialogwindow.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -408,7 +409,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   frmTethraCN* relayConnect = main_->findChild<frmTethraCN*>(QStringLiteral("frmTethraCN"));
   ASSERT_NE(relayConnect, nullptr);
   Click("mnuFilePrint");
-  frmPrintSetting3* print = main_->Printing().PrintDialog();
+  frmPrintSetting3* print = PrintDialogWindow();
   ASSERT_NE(print, nullptr);
   ASSERT_TRUE(print->isVisible());
   for (const auto& s : switches) {

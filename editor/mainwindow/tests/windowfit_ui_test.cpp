@@ -405,8 +405,9 @@ class WindowFit : public MainFixture<> {
       Check(chart, QStringLiteral("chart"));
       ASSERT_NE(chart, nullptr);
       chart->mnuList_Click();  // the List item of a chart with samples
-      Check(chart->ListWindow(), QStringLiteral("samplelist"));
-      if (chart->ListWindow()) chart->ListWindow()->close();
+      auto* list = chart->findChild<frmChartMsfg3*>(QStringLiteral("frmChartMsfg3"));
+      Check(list, QStringLiteral("samplelist"));
+      if (list) list->close();
       chart->close();
 
       // The SFC chart (an inner window of the main window) and its entry.

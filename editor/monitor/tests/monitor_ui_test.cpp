@@ -80,6 +80,12 @@ class MonitorUi : public MainFixture<> {
   frmSetting_Register* SetValueDialog() const {
     return main_->findChild<frmSetting_Register*>(QStringLiteral("frmSetting_Register"));
   }
+  // Whether an entry shows its text red, as the set-value dialog shows a
+  // value it refuses.
+  static bool ShownRed(QLineEdit* entry) {
+    entry->ensurePolished();
+    return entry->palette().color(QPalette::Text) == QColor(Qt::red);
+  }
   // A monitor step as the timer runs it.
   void Tick() { main_->tmMonitor_Timer(); }
   // A double click on a control of the ladder view, at its centre.
@@ -172,14 +178,14 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   // A letter in decimal is refused: red, and OK posts nothing.
   setValue->txtSettingValue->setText(QStringLiteral("1x"));
   setValue->txtSettingValue_Change();
-  EXPECT_TRUE(setValue->EntryRefused());
+  EXPECT_TRUE(ShownRed(setValue->txtSettingValue));
   setValue->cbOk->click();
   EXPECT_FALSE(ed_->monitor.WritePending());
   EXPECT_TRUE(setValue->isVisible());
   boxes_.boxes.clear();
   setValue->txtSettingValue->setText(QStringLiteral("100"));
   setValue->txtSettingValue_Change();
-  EXPECT_FALSE(setValue->EntryRefused());
+  EXPECT_FALSE(ShownRed(setValue->txtSettingValue));
   setValue->cbOk->click();
   EXPECT_TRUE(ed_->monitor.blnForceRegWrite);
   Tick();

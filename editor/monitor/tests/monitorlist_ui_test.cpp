@@ -201,7 +201,9 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
   Grid(11)->verticalScrollBar()->setValue(5);
   const int top = Grid(11)->verticalScrollBar()->value();
   ASSERT_GT(top, 0);
-  EXPECT_EQ(list->ActiveFrame(), 11);
+  // The frame scrolled is the active one: its caption in the highlight.
+  EXPECT_EQ(list->Frame(11)->lblText->palette().color(QPalette::Window),
+            list->palette().color(QPalette::Active, QPalette::Highlight));
   EXPECT_FALSE(Needed(7168));
   EXPECT_TRUE(Needed(7168 + 2 * top));
   EXPECT_TRUE(Needed(7168 + 2 * std::min(19, top + shown - 1)));

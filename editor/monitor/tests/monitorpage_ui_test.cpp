@@ -93,7 +93,6 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
   ASSERT_TRUE(sim.Set("running", "1"));
   page->Action("mnuMonitorStart")->trigger();
   ASSERT_TRUE(ed_->monitorRun.blnMonitorPageRun);
-  EXPECT_TRUE(page->Polling());
   EXPECT_TRUE(page->txtStatus->isVisibleTo(page));
   EXPECT_FALSE(On("mnuMonitorStart"));
   EXPECT_TRUE(On("mnuMonitorStop"));
@@ -122,7 +121,8 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
   EXPECT_EQ(sim.Get("running"), "1");
 
   page->Action("mnuMonitorStop")->trigger();
-  EXPECT_FALSE(page->Polling());
+  EXPECT_FALSE(On("mnuMonitorStop"));
+  EXPECT_FALSE(page->txtStatus->isVisibleTo(page));
   EXPECT_TRUE(ed_->monitorRun.blnMonitorPageRun);  // until the next tick winds down
   page->Timer1_Timer();
   EXPECT_FALSE(ed_->monitorRun.blnMonitorPageRun);
@@ -135,7 +135,7 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
   TypeDevice(1, 0, QStringLiteral("D100"));
   ASSERT_TRUE(sim.Set("running", "0"));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   page->MSFlexGrid1->setCurrentCell(0, 2);
   emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
   ASSERT_TRUE(page->tbCompVal->isVisible());
@@ -181,7 +181,7 @@ TEST_F(MonitorPageUi, TheLastRegisterAs32BitIsRefusedBeforeAnythingIsSent) {
   ASSERT_TRUE(sim.Poke(23548, QByteArray::fromHex("00050001")));  // D8190 = 5, D8191 = 1
   ASSERT_TRUE(sim.Set("running", "0"));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   EXPECT_EQ(Cell(1, 2), "");
   EXPECT_EQ(Cell(2, 2), QString::number(0x00010005));
   // D8191: each value is refused with the reason, the editor stays open
@@ -346,14 +346,14 @@ TEST_F(MonitorPageUi, OpenWhilePollingEndsThePolling) {
   ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("04D2")));  // D100 = 1234
   ASSERT_TRUE(sim.Poke(5122, QByteArray::fromHex("0123")));  // T1 = 291
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   ASSERT_EQ(Cell(1, 2), "1234");
 
   boxes_.Answer(7);  // the pages changed: not saved
   files.openAnswers << path;
   page->Action("mnuOpen")->trigger();
   EXPECT_EQ(Cell(1, 0), "T1");
-  EXPECT_FALSE(page->Polling());
+  EXPECT_FALSE(On("mnuMonitorStop"));
   EXPECT_FALSE(page->Timer1.isActive());
   EXPECT_FALSE(ed_->monitorRun.blnMonitorPageRun);
   EXPECT_TRUE(On("mnuMonitorStart"));
@@ -362,7 +362,7 @@ TEST_F(MonitorPageUi, OpenWhilePollingEndsThePolling) {
   EXPECT_NE(Cell(1, 2), "291");
 
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   EXPECT_EQ(Cell(1, 2), "291");
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
@@ -425,7 +425,7 @@ TEST_F(MonitorPageUi, FilesItWritesOpenAgain) {
   // 32-bit value made up with a high word that is not there.
   ASSERT_TRUE(sim.Poke(23550, QByteArray::fromHex("0007")));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   EXPECT_EQ(Cell(1, 2), "");
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
@@ -436,7 +436,7 @@ TEST_F(MonitorPageUi, ForcesAndNumberSystemsOfSelectedRows) {
   TypeDevice(3, 0, QStringLiteral("D0"));
   ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("01")));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   // Rows 1..3 selected: Bit leaves D0 a word row; Force ON sends one
   // command per bit row.
   page->MSFlexGrid1->setCurrentCell(0, 2);
@@ -548,8 +548,8 @@ TEST(PageTabRows, CountTabsPerRowTable) {
 }
 
 TEST_F(MonitorPageUi, GridAndWindowAreLaidOutInTwips) {
-  const int cw = page->CharWidthTwips();
-  EXPECT_EQ(cw, twips::FromPixels(page->fontMetrics().horizontalAdvance(QLatin1Char('X'))));
+  // The character unit: the width of "X" in the window's font.
+  const int cw = twips::FromPixels(page->fontMetrics().horizontalAdvance(QLatin1Char('X')));
   const int chars[] = {9, 18, 18, 9, 18, 18};
   int columns = 0;
   for (int c = 0; c < 6; ++c) {
@@ -611,7 +611,7 @@ TEST_F(MonitorPageUi, TabsWrapIntoASecondRow) {
   page->SSTab1->setCurrentIndex(4);
   page->Action("mnuSstRename")->trigger();
   ASSERT_TRUE(page->tbTabName->isVisible());
-  const int cw = twips::ToPixels(page->CharWidthTwips());
+  const int cw = twips::ToPixels(twips::FromPixels(page->fontMetrics().horizontalAdvance(QLatin1Char('X'))));
   EXPECT_EQ(page->tbTabName->x(), 0);
   EXPECT_EQ(page->tbTabName->y(), page->SSTab1->y());
   EXPECT_EQ(page->tbTabName->width(), name + 2 * cw + cw / 2);
@@ -626,7 +626,7 @@ TEST_F(MonitorPageUi, BitRowsShowLampPictures) {
   TypeDevice(1, 0, QStringLiteral("X0-X1"));
   ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("01")));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_TRUE(page->Polling());
+  ASSERT_TRUE(On("mnuMonitorStop"));
   page->MSFlexGrid1->setCurrentCell(0, 2);
   page->MSFlexGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 2, 1, 2), true);
   page->Action("mnuNumSysBit")->trigger();

@@ -29,6 +29,7 @@
 #include "editor/print/printpreview.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/printdialogwindow.h"
 #include "editor/print/tests/pdfpages.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
@@ -128,7 +129,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
   printing.ShowPrintDialog();
-  frmPrintSetting3& dialog = *printing.PrintDialog();
+  frmPrintSetting3& dialog = *PrintDialogWindow();
   QApplication::processEvents();
   double before = 0, shown = 0;
   int16_t pages = 0;

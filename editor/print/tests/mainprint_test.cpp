@@ -18,6 +18,7 @@
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/printdialogwindow.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
   Click("mnuFilePrint");
-  frmPrintSetting3* dialog = printing->PrintDialog();
+  frmPrintSetting3* dialog = PrintDialogWindow();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->fraRange->title(), GetResText(kTextPrintRangeTotal) + QStringLiteral("1") + GetResText(kTextPages));
@@ -84,7 +85,7 @@ TEST_F(MainPrintTest, EveryPrintWithoutAPrinterAsksForItsFileAndNeverReplacesOne
                        dir.filePath(QStringLiteral("resources.pdf")), dir.filePath(QStringLiteral("crossref.pdf"))};
   boxes_.Answer(msgbox::No);  // keep the ladder's file
   Click("mnuFilePrint");
-  frmPrintSetting3* dialog = printing->PrintDialog();
+  frmPrintSetting3* dialog = PrintDialogWindow();
   ASSERT_NE(dialog, nullptr);
   dialog->cmdPrint->click();
   ASSERT_EQ(files.fileRequests.size(), 1);

@@ -29,6 +29,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/printdialogwindow.h"
 #include "editor/print/tests/printfixture.h"
 #include "editor/print/titledialog.h"
 #include "editor/sfc/sfcchart.h"
@@ -58,7 +59,7 @@ class PrintDialogTest : public PrintTest {
   }
   frmPrintSetting3& Open() {
     printing_->ShowPrintDialog();
-    return *printing_->PrintDialog();
+    return *PrintDialogWindow();
   }
   QString Pdf(const char* name) {
     const QString path = dir_.filePath(QString::fromLatin1(name));

@@ -17,6 +17,7 @@
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/printdialogwindow.h"
 #include "editor/core/restext.h"
 #include "editor/print/tests/printfixture.h"
 #include "platform/vb.h"
@@ -128,7 +129,7 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   printing.ShowPrinterDialog();
   EXPECT_EQ(printing.Printer().outputFileName(), PdfPath("dialog.pdf"));
   printing.ShowPrintDialog();
-  frmPrintSetting3* dlg = printing.PrintDialog();
+  frmPrintSetting3* dlg = PrintDialogWindow();
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_TRUE(dlg->fraRange->title().startsWith(GetResText(kTextPrintRangeTotal)));
@@ -159,14 +160,14 @@ TEST_F(PrintPdfTest, WithoutAPrinterThePrintoutGoesToAPdfFileTheUserNames) {
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(QString());
   printing.ShowPrintDialog();
-  printing.PrintDialog()->cmdPrint->click();
+  PrintDialogWindow()->cmdPrint->click();
   EXPECT_EQ(provider.fileRequests.size(), 1);
   EXPECT_EQ(PdfPages(PdfPath("named.pdf")), print().intPrintPageCount);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 
   // A file that can not be written is reported, not taken for a printout.
   printing.Printer().setOutputFileName(dir_.filePath(QStringLiteral("missing/folder/out.pdf")));
-  printing.PrintDialog()->cmdPrint->click();
+  PrintDialogWindow()->cmdPrint->click();
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("missing/folder/out.pdf")));
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("missing/folder/out.pdf"))));
