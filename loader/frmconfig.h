@@ -27,8 +27,6 @@ class frmConfig : public QDialog {
   QLabel* lblComPort;
   QLabel* lblStationNum;
 
-  const PortScan& scan() const { return scan_; }
-
  public slots:
   // The scan (run when the port list gets the focus).
   void Timer1_Timer();

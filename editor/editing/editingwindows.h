@@ -63,12 +63,7 @@ class EditingWindows : public QObject,
   // PageTabMenu.
   void PopupPageMenu() override;
 
-  // The windows as they are now (null before their first use).
-  frmSearchReplaceOld* SearchWindow() const { return search_; }
-  frmMDR* MdrWindow() const { return mdr_; }
-  frmColorBar* ColorWindow() const { return color_; }
-  frmGotoBookmark2* GotoBookmarkWindow() const { return gotoBookmark_; }
-  QWidget* GotoWindow() const { return goto_; }
+  // The page-tab popup's window (made on first use).
   frmMenu* Menus();
   // Called with each modal window before it runs (tests drive it there).
   std::function<void(QWidget*)> onModal;

@@ -33,8 +33,6 @@ class frmMDR : public QDialog {
   QPushButton* cmdOk;
   QPushButton* cmdCancel;
   QTimer* Timer1;
-  // The warning's flashes so far (ends after the fourth).
-  int flashes() const { return flashes_; }
   // One tick of the warning's flash timer (every 500 ms).
   void Timer1_Timer();
 

@@ -25,8 +25,6 @@ class frmSearchReplaceOld : public QDialog {
 
   // Opens the window (Form_Load), or gives it the focus when it is open.
   void ShowWindow();
-  SearchReplaceState& state() { return s_; }
-  bool InReplaceLayout() const { return replaceLayout_; }
 
   QLabel* lblTarget;
   QComboBox* cboTarget;

@@ -30,7 +30,6 @@ class frmColorBar : public QDialog {
   QPushButton* cbOk;
   QPushButton* cbDefault;
   QPushButton* cbCancel;
-  const std::array<int32_t, kColorEntries>& WorkColors() const { return lngWorkColors_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -182,6 +182,10 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   tools_ = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
+  // A named child of this window, as the editing windows are; relayWindows_
+  // still owns it and deletes it before the window's children go.
+  relayWindows_->setParent(this);
+  relayWindows_->setObjectName(QStringLiteral("relayWindows"));
 
   BuildMenus();
   BuildToolbar();

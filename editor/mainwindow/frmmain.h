@@ -88,7 +88,6 @@ class frmMain : public QMainWindow,
   int16_t MDIForm_QueryUnload(int16_t unloadMode = 0);
   void MDIForm_Unload();
   void MDIForm_Resize();
-  bool Unloaded() const { return unloaded_; }
 
   // --- Controls ---
   QMdiArea* mdiArea = nullptr;
@@ -140,17 +139,12 @@ class frmMain : public QMainWindow,
   frm16x12* LadderWindow() const { return ladder_; }
   // The monitor's windows and answers (frmmain_monitor.cpp).
   class MonitorAnswers* Monitor() const;
-  // The cross reference windows (View > Cross Reference List).
-  CrossRefWindows* CrossRef() const { return crossRef_.get(); }
-  // The tool windows of the View, Tools and Window menus, which this window
-  // owns: the ones its menus open (a test may stand in for them) and the
-  // windows themselves.
+  // The tool windows of the View, Tools and Window menus: the ones its menus
+  // open, which this window owns (MainToolWindows) unless a test stands in
+  // for them (UseToolWindows).
   ToolWindows& Tools() const { return *tools_; }
-  MainToolWindows& OwnToolWindows() const { return *toolWindows_; }
-  // The program's printer and its print windows, and the relay service's
-  // windows, which this window owns.
+  // The program's printer and its print windows, which this window owns.
   ProgramPrinting& Printing() const { return *printing_; }
-  class TethraWindows& Relay() const { return *relayWindows_; }
 
   void LoadLadderWindowHidden(int16_t windowState) override;
   void LayOutLadderScrollBars() override;
@@ -212,8 +206,6 @@ class frmMain : public QMainWindow,
   void mnuEditLadder_NetCmt_Click();
   // View > Instruction List: the instruction list window (not modal).
   void mnuInstList_Click();
-  // The entry subsystem's windows this window opens (ed.roles answers).
-  EntryWindows* EntryWindowsOf() const { return entryWindows_.get(); }
   void mnuDelLine2_Click();
   void mnuNumSys10_Click();
   void mnuNumSys16_Click();
@@ -265,8 +257,6 @@ class frmMain : public QMainWindow,
   void HelpKey(QWidget* focus);
   // The monitor lists laid out again, while monitoring.
   void MonitorListLayout();
-  MainShortcutWindows& Shortcuts() { return *shortcuts_; }
-  VersionUpdateHost& VersionHost() { return *versionHost_; }
   // The desktop's URL opener; tests record instead.
   std::function<bool(const QUrl&)> openUrl;
   // Tests: stand in for the user at the report windows.
@@ -330,7 +320,6 @@ class frmMain : public QMainWindow,
 
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }
-  const CommRequestRing& RequestRing() const { return ring_; }
 
  public slots:
   void Timer1_Timer();

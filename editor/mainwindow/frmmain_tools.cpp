@@ -53,7 +53,7 @@ QString HtmlHelpPath(const QString& helpFile) {
 
 }  // namespace
 
-void MainShortcutWindows::ShowRomSplitter() { ShowRomConvert(ed_, parent_, drive); }
+void MainShortcutWindows::ShowRomSplitter() { ShowRomConvert(ed_, parent_); }
 
 void frmMain::ConnectToolCommands() {
   shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this);

@@ -72,8 +72,6 @@ class MainToolWindows : public ToolWindows {
   int16_t CloseSfcWindow() override;
   // The chart window's owner, made on first use (it answers ed.roles.sfc).
   SfcWindows& Sfc();
-  // The chart window's owner when it was made, else null.
-  SfcWindows* SfcIfMade() const { return sfc_.get(); }
   // Prints every page of the chart on the program's printer.
   void PrintSfcChart();
 

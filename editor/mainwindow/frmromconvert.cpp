@@ -111,10 +111,7 @@ void frmRomConvert::cbConvert_Click() {
 
 void frmRomConvert::cbCancel_Click() { reject(); }
 
-void ShowRomConvert(Editor& ed, QWidget* parent, const std::function<void(frmRomConvert&)>& drive) {
+void ShowRomConvert(Editor& ed, QWidget* parent) {
   frmRomConvert window(ed, parent);
-  if (drive)
-    drive(window);
-  else
-    window.exec();
+  window.exec();
 }

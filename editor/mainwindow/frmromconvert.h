@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "editor/ladderview/roles.h"
 
@@ -28,8 +27,6 @@ class frmRomConvert : public QDialog {
   QLabel* lblEven;
   QLabel* lblOdd;
 
-  const RomSplitState& State() const { return state_; }
-
  public slots:
   void cbFindFile_Click();
   void cbConvert_Click();
@@ -42,9 +39,8 @@ class frmRomConvert : public QDialog {
   RomSplitState state_;
 };
 
-// Ctrl+Shift+Alt+C of the ladder view: the splitter, modal. Tests drive the
-// window through drive instead of its modal run.
-void ShowRomConvert(Editor& ed, QWidget* parent, const std::function<void(frmRomConvert&)>& drive = {});
+// Ctrl+Shift+Alt+C of the ladder view: the splitter, modal.
+void ShowRomConvert(Editor& ed, QWidget* parent);
 
 // The ROM image splitter as the main window answers the ladder view's key
 // (ed.roles.romSplitter).
@@ -52,8 +48,6 @@ class MainShortcutWindows : public RomSplitterWindow {
  public:
   MainShortcutWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
   void ShowRomSplitter() override;
-  // Tests: drive the splitter instead of its modal run.
-  std::function<void(frmRomConvert&)> drive;
 
  private:
   Editor& ed_;

@@ -30,8 +30,6 @@ class frmVersionUpdate : public QDialog {
   QPushButton* cmdDownload;
   QPushButton* cmdCancel;
 
-  VersionCheck& Check() { return check_; }
-
  public slots:
   void cmdDownload_Click();
   void cmdCancel_Click();

@@ -24,8 +24,6 @@ class CommRequestRing {
   bool Queue(const QString& name);
   // The oldest name, or the empty text when none waits.
   QString Dequeue();
-  int Waiting() const { return (intQueueHead - intQueueTail + kSlots) % kSlots; }
-  bool Empty() const { return intQueueHead == intQueueTail; }
 
   std::array<QString, kSlots> strCommQueue;
   int16_t intQueueHead = 0;  // next slot to write
@@ -56,8 +54,6 @@ class StatusCountdown {
     running_ = false;
     return true;
   }
-  bool Running() const { return running_; }
-  void Stop() { running_ = false; }
 
  private:
   int64_t deadline_ = 0;

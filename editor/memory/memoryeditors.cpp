@@ -18,21 +18,17 @@ void MemoryEditorWindows::ShowFileRegisters() {
 void MemoryEditorWindows::ShowDataBank() {
   frmDataBank2 window(ed_, transfers_, mainWindow_);
   window.setModal(true);
-  dataBank_ = &window;
   if (onDataBank)
     onDataBank(window);
   else
     window.exec();
-  dataBank_ = nullptr;
 }
 
 void MemoryEditorWindows::ShowHoldArea() {
   frmHoldArea window(ed_, holdAreaTransfers, mainWindow_);
   window.setModal(true);
-  holdArea_ = &window;
   if (onHoldArea)
     onHoldArea(window);
   else
     window.exec();
-  holdArea_ = nullptr;
 }

@@ -26,8 +26,6 @@ class MemoryEditorWindows : public MemoryEditors {
   void ShowHoldArea();
   void ShowDataBank();
 
-  // The data-bank window while it is open (nullptr otherwise).
-  frmDataBank2* DataBankWindow() const { return dataBank_; }
   // Tests drive the window instead of running it modally.
   std::function<void(frmDataBank2&)> onDataBank;
   std::function<void(frmFileReg3&)> onFileReg;
@@ -35,8 +33,6 @@ class MemoryEditorWindows : public MemoryEditors {
   // The main window's PLC operations on the hold ranges (set where the
   // program is put together).
   HoldAreaTransfers holdAreaTransfers;
-  // The hold-area window while it is open (nullptr otherwise).
-  frmHoldArea* HoldAreaWindow() const { return holdArea_; }
   // Tests drive the window instead of running it modally.
   std::function<void(frmHoldArea&)> onHoldArea;
 
@@ -44,6 +40,4 @@ class MemoryEditorWindows : public MemoryEditors {
   Editor& ed_;
   QWidget* mainWindow_;
   DataBankTransfers transfers_;
-  frmDataBank2* dataBank_ = nullptr;
-  frmHoldArea* holdArea_ = nullptr;
 };

@@ -26,7 +26,6 @@ class SfcWindows : public SfcWindow {
   void Show();
   // Rebuilds the chart from the step ladder (opening the window first).
   void ConstructSFC();
-  frmSFC* Window() const { return window_; }
 
   // The monitor's calls while the window is loaded.
   void Update_NeedToComm_SFC();

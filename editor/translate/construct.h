@@ -80,7 +80,6 @@ class LadderConstruction {
   void ResetBlockLevels();
   void ClearBlockLevel(int k);
 
-  const typBlockLevel& Level(int k) const { return levels_[static_cast<size_t>(k)]; }
   bool Failed() const;
 
  private:

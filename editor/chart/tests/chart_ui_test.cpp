@@ -59,7 +59,7 @@ class ChartUi : public MainFixture<> {
     sim.Stop();
     serial::SetPortPath(kCom, QString());
   }
-  ChartSlots& Slots() { return main_->OwnToolWindows().Charts(); }
+  ChartSlots& Slots() { return static_cast<MainToolWindows&>(main_->Tools()).Charts(); }
   frmChart* Open() {
     Click("mnuXYChart");
     return Slots().Window(ed_->chart.intChartSlot);

@@ -52,6 +52,9 @@ namespace {
 
 class CrossRefWindowTest : public MainFixture<> {
  protected:
+  // The main window's cross reference windows, as it wires them in for the
+  // callers below it.
+  CrossRefWindows* CrossRef() const { return static_cast<CrossRefWindows*>(ed_->roles.crossReference); }
   // The used resource list and the usage map child as the user finds them:
   // the main window's windows of those names, while they are loaded (the
   // windows closed before are gone first).
@@ -92,9 +95,8 @@ QStringList Column(QTableView* grid, int column) {
 TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonitoring) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
-  CrossRefWindows* windows = main_->CrossRef();
+  CrossRefWindows* windows = CrossRef();
   ASSERT_NE(windows, nullptr);
-  EXPECT_EQ(ed_->roles.crossReference, windows);
 
   ed_->doc.strFileState.clear();
   Click("mnuCrossRefList");
@@ -131,16 +133,16 @@ TEST_F(CrossRefWindowTest, AReopenedListShowsTheProgramAsItIsNow) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(CrossRefGrid(w)->model()->rowCount(), 7);
   QTest::keyClick(CrossRefGrid(w), Qt::Key_Escape);
-  ASSERT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
+  ASSERT_EQ(CrossRef()->CrossRefWindow(), nullptr);
 
   ClearLadderGrid(*ed_, true);
   Draw(QStringLiteral("X5 ~ (Y3)\n"));
   Click("mnuCrossRefList");
-  w = main_->CrossRef()->CrossRefWindow();
+  w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Column(CrossRefGrid(w), kCrNumber), (QStringList{"X5", "Y3"}));
   EXPECT_EQ(Column(CrossRefGrid(w), kCrRemark), (QStringList{"A", "OUT"}));
@@ -151,7 +153,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\n"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   QTableView* grid = CrossRefGrid(w);
   QHeaderView* header = grid->horizontalHeader();
@@ -195,7 +197,7 @@ TEST_F(CrossRefWindowTest, TheWheelScrollsTheListAPage) {
     program += QStringLiteral("M%1 M%2 M%3 ~ (M%4)\n").arg(i).arg(100 + i).arg(200 + i).arg(300 + i);
   Draw(program);
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   main_->mdiArea->setActiveSubWindow(w->Frame());
   QTableView* grid = CrossRefGrid(w);
@@ -218,7 +220,7 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
 
   QTemporaryDir dir;
@@ -240,7 +242,7 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
 
   w->Frame()->move(30, 40);
   QTest::keyClick(CrossRefGrid(w), Qt::Key_Escape);
-  EXPECT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
+  EXPECT_EQ(CrossRef()->CrossRefWindow(), nullptr);
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefLeft")),
             QStringLiteral("450"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefTop")),
@@ -252,7 +254,7 @@ TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(CrossRefGrid(w)->model()->rowCount(), 2);
   ed_->ladder.udtContactCells[0][1].code = 'A';
@@ -351,12 +353,10 @@ TEST_F(CrossRefWindowTest, EscClosesTheUsageMap) {
 TEST_F(CrossRefWindowTest, TheRoleUnloadsTheUsageMapChild) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
-  CrossRefWindows* windows = main_->CrossRef();
   ed_->doc.strFileState = QStringLiteral("New");
   Click("mnuViewResourceUsing");
   ASSERT_NE(UsageMapChild(), nullptr);
   // What the monitor set-up and its manual assignment call first.
-  ASSERT_EQ(ed_->roles.crossReference, windows);
   ed_->roles.crossReference->CloseResourceUsageWindow();
   EXPECT_EQ(UsageMapChild(), nullptr);
   ed_->roles.crossReference->CloseResourceUsageWindow();  // nothing open: nothing happens
@@ -386,7 +386,7 @@ TEST_F(CrossRefWindowTest, TheCloseBoxUnloadsTheUsageMapChildWithoutAsking) {
 TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
-  CrossRefWindows* windows = main_->CrossRef();
+  CrossRefWindows* windows = CrossRef();
   ed_->doc.strFileState.clear();
   Click("mnuViewResourceUsing");
   ASSERT_EQ(boxes_.boxes.size(), 1);
@@ -579,7 +579,7 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
 
   QTemporaryDir dir;
@@ -656,7 +656,7 @@ TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   const struct {
     const char* item;
@@ -714,7 +714,7 @@ TEST_F(CrossRefWindowTest, TheGridShowsTheListsOwnTexts) {
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   SetCompNickname(*ed_, QStringLiteral("X1"), QStringLiteral("Stop"));
   Click("mnuCrossRefList");
-  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  frmCrossRef* w = CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   const QAbstractItemModel* m = CrossRefGrid(w)->model();
   const CrossRefList& list = w->List();

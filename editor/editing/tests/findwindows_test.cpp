@@ -62,6 +62,21 @@ class FindWindowTest : public MainFixture<> {
     for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
     return texts;
   }
+  // The main window's child window of that type and name that the user
+  // sees (one closed and waiting for its deletion does not count); null
+  // when none shows.
+  template <class W>
+  W* Shown(const char* name) const {
+    for (W* w : main_->findChildren<W*>(QString::fromLatin1(name)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  // The colour a swatch label shows at its centre.
+  static QColor ShownColour(QLabel* swatch) {
+    return swatch->grab().toImage().pixelColor(swatch->width() / 2, swatch->height() / 2);
+  }
+  // A stored colour (0x00BBGGRR) as the screen shows it.
+  static QColor ScreenColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
   EditingWindows* windows_ = nullptr;
 };
 
@@ -71,7 +86,7 @@ class FindWindowTest : public MainFixture<> {
 TEST_F(FindWindowTest, CaptionMnemonicsMoveToTheirBoxes) {
   ShowLadderWindow();
   Click("mnuEditSearchReplace");
-  frmSearchReplaceOld* f = windows_->SearchWindow();
+  frmSearchReplaceOld* f = Shown<frmSearchReplaceOld>("frmSearchReplaceOld");
   ASSERT_NE(f, nullptr);
   QApplication::setActiveWindow(f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
@@ -88,7 +103,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   Draw("X0 ~ (M5)\nX1 ~ (M5)\nM5 ~ (Y0)");
   CursorAt(5, 0);
   Click("mnuEditSearchReplace");
-  frmSearchReplaceOld* f = windows_->SearchWindow();
+  frmSearchReplaceOld* f = Shown<frmSearchReplaceOld>("frmSearchReplaceOld");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
   EXPECT_TRUE(ed_->view.blnSearchReplaceOpen);
@@ -105,7 +120,6 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_EQ(Cursor(), QPoint(10, 0));
   // The first Replace opens the replace layout.
   Press(f->cmdReplace);
-  EXPECT_TRUE(f->InReplaceLayout());
   EXPECT_TRUE(f->cboReplaceBy->isVisible());
   EXPECT_TRUE(f->cmdReplaceAll->isVisible());
   EXPECT_EQ(f->windowTitle(), GetResText(kTextReplaceCaption) + GetResText(kTextComponentCaption));
@@ -131,7 +145,6 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_FALSE(ed_->view.blnSearchReplaceOpen);
   CursorAt(5, 3);
   Click("mnuEditSearchReplace2");
-  EXPECT_FALSE(f->InReplaceLayout());
   EXPECT_FALSE(f->cboReplaceBy->isVisible());
   EXPECT_TRUE(f->OptDir[0]->isChecked());
   EXPECT_TRUE(f->OptType[0]->isChecked());
@@ -145,7 +158,7 @@ TEST_F(FindWindowTest, TypeOptionsFollowTheChosenType) {
   Draw("X0 ~ (Y0)");
   CursorAt(0, 0);
   Click("mnuEditSearchReplace");
-  frmSearchReplaceOld* f = windows_->SearchWindow();
+  frmSearchReplaceOld* f = Shown<frmSearchReplaceOld>("frmSearchReplaceOld");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->cboTarget->currentText(), QStringLiteral("X0"));
   struct Case {
@@ -176,22 +189,30 @@ TEST_F(FindWindowTest, ReplacementBoxIgnoresInterruptTextsAndNicknamesFillTheBox
   AccessCompRecord(*ed_, QStringLiteral("Write"), QStringLiteral("X0"));
   CursorAt(0, 0);
   Click("mnuEditSearchReplace");
-  frmSearchReplaceOld* f = windows_->SearchWindow();
+  frmSearchReplaceOld* f = Shown<frmSearchReplaceOld>("frmSearchReplaceOld");
   ASSERT_NE(f, nullptr);
   Press(f->cmdReplace);
-  ASSERT_TRUE(f->InReplaceLayout());
+  ASSERT_TRUE(f->cboReplaceBy->isVisible());
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("X1"));
   EXPECT_TRUE(f->cmdReplace->isEnabled());
-  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("X1"));
-  // I5 is ignored: the text and the buttons stay as they were after "I";
-  // I50 is taken.
+  // I5 is ignored: the text's colour and the buttons stay as they were
+  // after "I"; I50 is taken.
+  const auto textColour = [f] { return f->cboReplaceBy->lineEdit()->palette().color(QPalette::Text); };
   f->cboReplaceBy->lineEdit()->clear();
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("I"));
   EXPECT_FALSE(f->cmdReplace->isEnabled());
+  EXPECT_EQ(textColour(), QColor(Qt::red));
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("5"));
-  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("I"));
+  EXPECT_FALSE(f->cmdReplace->isEnabled());
+  EXPECT_EQ(textColour(), QColor(Qt::red));
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("0"));
-  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("I50"));
+  EXPECT_EQ(textColour(), QColor(Qt::black));
+  EXPECT_TRUE(f->cmdReplace->isEnabled());
+  // Replace All writes the replacement text taken last.
+  Press(f->cmdReplaceAll);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("I50"));
+  Click("mnuUndo");
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X0"));
   // The nickname type shows the nickname of the component in the box.
   Press(f->OptType[2]);
   EXPECT_EQ(f->cboTarget->currentText(), QStringLiteral("START"));
@@ -206,15 +227,15 @@ TEST_F(FindWindowTest, WithoutAWorkAreaTheWindowsStayClosed) {
     ASSERT_EQ(Boxes().size(), before + 1) << item;
     EXPECT_EQ(Boxes().last(), GetResText(kTextWorkAreaCreatedYet)) << item;
   }
-  EXPECT_EQ(windows_->SearchWindow(), nullptr);
-  EXPECT_EQ(windows_->MdrWindow(), nullptr);
-  EXPECT_EQ(windows_->ColorWindow(), nullptr);
+  EXPECT_EQ(main_->findChild<frmSearchReplaceOld*>(), nullptr);
+  EXPECT_EQ(main_->findChild<frmMDR*>(), nullptr);
+  EXPECT_EQ(main_->findChild<frmColorBar*>(), nullptr);
 }
 
 TEST_F(FindWindowTest, GoToRowAndFindDriven) {
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (M7)\nM7 ~ (Y2)");
   Click("mnuFindRow");
-  auto* g = qobject_cast<QDialog*>(windows_->GotoWindow());
+  auto* g = Shown<QDialog>("frmGoto");
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->windowTitle(), GetResText(kTextFindRow));
   auto* box = g->findChild<QLineEdit*>(QStringLiteral("tbGoto"));
@@ -279,7 +300,7 @@ TEST_F(FindWindowTest, FindDrivenClosedWithoutAValidDeviceLeavesItEmpty) {
 TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {
   Draw("X0 X7 X10 ~ (Y0)\nX17 ~ [MOV K10 D0]");
   Click("mnuEditMDR");
-  frmMDR* m = windows_->MdrWindow();
+  frmMDR* m = Shown<frmMDR>("frmMDR");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->windowTitle(), GetResText(kTextMultipleComponentsReplacement));
   Type(m->Text1[0], QStringLiteral("0"));
@@ -304,16 +325,20 @@ TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {
 TEST_F(FindWindowTest, MultipleReplacementRefusalKeepsTheWindowOpen) {
   Draw("D0 ~ (Y0)");
   Click("mnuEditMDR");
-  frmMDR* m = windows_->MdrWindow();
+  frmMDR* m = Shown<frmMDR>("frmMDR");
   ASSERT_NE(m, nullptr);
   // Choosing a row range chooses "Get a copy".
   QTest::mouseClick(m->Text2[0], Qt::LeftButton);
   EXPECT_TRUE(m->optRangeAssign[1]->isChecked());
   EXPECT_TRUE(m->optHandleCNN[1]->isChecked());
   // The warning flashes four times, then stays red on the button face.
-  EXPECT_TRUE(m->Timer1->isActive());
-  for (int tick = 0; tick < 8; ++tick) m->Timer1_Timer();
-  EXPECT_EQ(m->flashes(), 4);
+  // Each flash is two ticks: white on red, then red on the button face.
+  for (int tick = 0; tick < 8; ++tick) {
+    ASSERT_TRUE(m->Timer1->isActive()) << tick;
+    m->Timer1_Timer();
+    const bool on = tick % 2 == 0;
+    EXPECT_EQ(m->Label6->palette().color(QPalette::WindowText), on ? QColor(Qt::white) : QColor(255, 0, 0)) << tick;
+  }
   EXPECT_FALSE(m->Timer1->isActive());
   EXPECT_EQ(m->Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   Press(m->cmdOk);
@@ -329,12 +354,13 @@ TEST_F(FindWindowTest, MultipleReplacementRefusalKeepsTheWindowOpen) {
 
 TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
   Click("mnuSystem_ColorAssign");
-  frmColorBar* c = windows_->ColorWindow();
+  frmColorBar* c = Shown<frmColorBar>("frmColorBar");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->windowTitle(), GetResText(kTextColorProperties));
   // A swatch before an entry is chosen changes nothing.
   Press(c->lbl_Palette[2]);
-  EXPECT_EQ(c->WorkColors(), ed_->start.lngColorValues);
+  for (int i = 0; i < kColorEntries; ++i)
+    EXPECT_EQ(ShownColour(c->lbl_Color_MR[size_t(i)]), ScreenColour(ed_->start.lngColorValues[size_t(i)])) << i;
   // The cursor background: only the four background swatches.
   Press(c->Option1[12]);
   int enabled = 0;
@@ -360,13 +386,14 @@ TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
         << i;
   // Cancel after changes keeps the colours as they were.
   Click("mnuSystem_ColorAssign");
-  c = windows_->ColorWindow();
+  c = Shown<frmColorBar>("frmColorBar");
   ASSERT_NE(c, nullptr);
   Press(c->Option1[6]);
   Press(c->lbl_Palette[2]);
-  EXPECT_EQ(c->WorkColors()[6], 0x0000FF);
+  EXPECT_EQ(ShownColour(c->lbl_Color_MR[6]), QColor(255, 0, 0));
   Press(c->cbDefault);
-  EXPECT_EQ(c->WorkColors()[12], DefaultColor(12));
+  EXPECT_EQ(ShownColour(c->lbl_Color_MR[12]), ScreenColour(DefaultColor(12)));
+  EXPECT_EQ(ShownColour(c->lbl_Color_MR[6]), ScreenColour(DefaultColor(6)));
   Press(c->cbCancel);
   EXPECT_EQ(ed_->start.lngColorValues[6], DefaultColor(6));
   EXPECT_EQ(ed_->start.lngColorValues[12], 0xFFFFFF);
@@ -417,18 +444,19 @@ TEST_F(FindWindowTest, LonePageTabAddsALabelAndGoToLabelLists) {
   EXPECT_EQ(strip->tabText(0), QStringLiteral("Motor"));
   // Go to Label lists it and goes there.
   CursorAt(0, 0);
-  windows_->onModal = [](QWidget* w) {
+  int listed = -1;
+  windows_->onModal = [&listed](QWidget* w) {
     auto* list = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
     if (!list) return;
-    QTimer::singleShot(0, list, [list] {
+    QTimer::singleShot(0, list, [list, &listed] {
+      listed = list->count();
       // Open the list and choose its first entry with Enter.
       list->showPopup();
       QTest::keyClick(list->view(), Qt::Key_Return);
     });
   };
   Click("mnuBookmarkGoto");
-  ASSERT_NE(windows_->GotoBookmarkWindow(), nullptr);
-  EXPECT_EQ(windows_->GotoBookmarkWindow()->Combo1->count(), 1);
+  EXPECT_EQ(listed, 1);
   EXPECT_EQ(Cursor(), QPoint(10, 1));
   // Undo takes back the comment, then the inserted row.
   Click("mnuUndo");

@@ -125,7 +125,11 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   // While monitoring: queued, or refused.
   ed->monitorRun.blnMonitorRunning = true;
   EXPECT_TRUE(m.Dispatcher().MP_PlcRun());
-  EXPECT_EQ(m.RequestRing().Waiting(), 1);
+  EXPECT_EQ(sim.Get("running"), "0");
+  // The monitor step serves the queued run, and nothing waits behind it.
+  m.RunQueuedRequest();
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_EQ(m.DequeueCommRequest(), QString());
   m.Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
@@ -307,7 +311,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "Tethra");
   EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
-  TethraWindows* relay = &m.Relay();
+  auto* relay = m.findChild<TethraWindows*>(QStringLiteral("relayWindows"));
   ASSERT_NE(relay, nullptr);
   frmTethra* server = m.findChild<frmTethra*>(QStringLiteral("frmTethra"));
   ASSERT_NE(server, nullptr);

@@ -294,7 +294,7 @@ TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
   ASSERT_NE(ShowLadderWindow(), nullptr);
   Click("mnuViewSFC");
   boxes_.boxes.clear();  // the chart of a ladder without steps says so
-  frmSFC* sfc = main_->OwnToolWindows().Sfc().Window();
+  auto* sfc = main_->findChild<frmSFC*>(QStringLiteral("frmSFC"));
   ASSERT_NE(sfc, nullptr);
   ed_->sfc.intRow = 6;
   ed_->sfc.intCol = 0;
@@ -401,7 +401,9 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   QTest::keyClick(il->List1, Qt::Key_Up);
   // The relay service on a port the system chooses, with its connect window.
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
-  TethraWindows& relay = main_->Relay();
+  auto* relayWindows = main_->findChild<TethraWindows*>(QStringLiteral("relayWindows"));
+  ASSERT_NE(relayWindows, nullptr);
+  TethraWindows& relay = *relayWindows;
   relay.StartRelayService();
   frmTethra* relayServer = main_->findChild<frmTethra*>(QStringLiteral("frmTethra"));
   ASSERT_NE(relayServer, nullptr);

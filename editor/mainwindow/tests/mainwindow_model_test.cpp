@@ -55,16 +55,12 @@ QString Stored(const char* section, const char* key) {
 
 TEST(RequestRing, FiveWaitOldestFirstAndTheSixthIsRefused) {
   CommRequestRing ring;
-  EXPECT_TRUE(ring.Empty());
   EXPECT_EQ(ring.Dequeue(), QString());
   const QStringList names = {"RunPLC", "StopPLC", "EnableAll", "DisableAll", "RunPLC"};
   for (const QString& n : names) EXPECT_TRUE(ring.Queue(n));
-  EXPECT_EQ(ring.Waiting(), 5);
   // The sixth would make head meet tail: refused, nothing lost.
   EXPECT_FALSE(ring.Queue(QStringLiteral("StopPLC")));
-  EXPECT_EQ(ring.Waiting(), 5);
   for (const QString& n : names) EXPECT_EQ(ring.Dequeue(), n);
-  EXPECT_TRUE(ring.Empty());
   EXPECT_EQ(ring.Dequeue(), QString());
 }
 
@@ -74,12 +70,11 @@ TEST(RequestRing, WrapsAroundItsSixSlots) {
   for (int round = 0; round < 20; ++round) {
     const int burst = 1 + round % 5;  // 1..5 waiting at a time
     for (int i = 0; i < burst; ++i) ASSERT_TRUE(ring.Queue(QStringLiteral("R%1").arg(queued++)));
-    ASSERT_EQ(ring.Waiting(), burst);
     if (burst == 5) {
       EXPECT_FALSE(ring.Queue(QStringLiteral("extra")));
     }
     for (int i = 0; i < burst; ++i) ASSERT_EQ(ring.Dequeue(), QStringLiteral("R%1").arg(served++));
-    ASSERT_TRUE(ring.Empty());
+    ASSERT_EQ(ring.Dequeue(), QString());
     ASSERT_GE(ring.intQueueHead, 0);
     ASSERT_LT(ring.intQueueHead, CommRequestRing::kSlots);
   }

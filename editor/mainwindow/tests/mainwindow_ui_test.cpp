@@ -430,7 +430,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   m.resize(700, 520);
   ed_->view.blnEditModes[0] = false;
   m.close();
-  EXPECT_TRUE(m.Unloaded());
+  EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
   EXPECT_EQ(Stored("Settings", "WindowState"), QStringLiteral("0"));
   EXPECT_EQ(Stored("Settings", "MainLeft"), QStringLiteral("300"));
@@ -451,12 +451,11 @@ TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
   ed_->monitorRun.blnMonitorAbort = false;
   EXPECT_FALSE(m.close());
   EXPECT_TRUE(m.isVisible());
-  EXPECT_FALSE(m.Unloaded());
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
   EXPECT_EQ(ed_->work.strWork_Now, QString());
   EXPECT_TRUE(m.close());
-  EXPECT_TRUE(m.Unloaded());
+  EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
@@ -527,17 +526,20 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   QMdiSubWindow* sub = m.mdiArea->addSubWindow(child);
   sub->show();
   EXPECT_FALSE(m.close());
-  EXPECT_FALSE(m.Unloaded());
+  EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(ed_->work.strWork_Now, QString());
   child->refuse = false;
   EXPECT_TRUE(m.close());
-  EXPECT_TRUE(m.Unloaded());
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(m.objCommPort, nullptr);
 }
 
 TEST_F(MainWindowTest, FileExitMarksTheQuitAndCloses) {
   RecordingMain& m = Load();
   m.Item("mnuFileExit")->trigger();
-  EXPECT_TRUE(m.Unloaded());
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(m.objCommPort, nullptr);
   EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
@@ -765,7 +767,6 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, RequestRingFullText());
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(m.RequestRing().Waiting(), 5);
 
   // One request per monitor step, oldest first, before the step's reads;
   // "CommMonitorPage" is dropped. What the PLC had heard of each step when
@@ -786,7 +787,7 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
   EXPECT_EQ(heard, (QStringList{"03 01 03", "03 02 03", "", "75", "74", ""}));
   EXPECT_EQ(m.calls, QStringList(6, QStringLiteral("MonitorStep")));
   EXPECT_EQ(sim_.Get(QStringLiteral("running")), QStringLiteral("0"));
-  EXPECT_TRUE(m.RequestRing().Empty());
+  EXPECT_EQ(m.DequeueCommRequest(), QString());
 }
 
 TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {

@@ -518,7 +518,7 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   EXPECT_EQ(sim.Count(), 0);
   boxes.boxes.clear();
   // The I/O panel open: the upload closes it first.
-  main->OwnToolWindows().frmSimpHMI_Show();
+  main->Tools().frmSimpHMI_Show();
   ASSERT_TRUE(ed->project.blnSimpHmiLoaded);
   // The PLC refuses the first program read: the upload stops in the
   // middle of its transfer, and the command hides the bar all the same.

@@ -53,6 +53,10 @@
 
 namespace {
 
+// The start-up's side of the version window, as the main window wires it
+// in for the start-up.
+VersionUpdateHost& VersionHost(Editor& ed) { return *static_cast<VersionUpdateHost*>(ed.roles.versionWindow); }
+
 // The main window with the windows of later subsystems recorded.
 class ToolsMain : public TwentyRowMain, public RecordingToolWindows {
  public:
@@ -491,7 +495,14 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
   dialogs::ScriptedProvider files;
   files.openAnswers << std::optional<QString>() << input;
   int shown = 0;
-  main_->Shortcuts().drive = [&](frmRomConvert& w) {
+  WhenDialogOpens([&](QWidget* modal) {
+    auto* found = qobject_cast<frmRomConvert*>(modal);
+    if (!found) {
+      ADD_FAILURE() << "another window opened: " << modal->objectName().toStdString();
+      modal->close();
+      return;
+    }
+    frmRomConvert& w = *found;
     ++shown;
     EXPECT_EQ(w.windowTitle(), "ROM Converter");
     EXPECT_EQ(w.cbFindFile->text(), GetResText(kTextBrowser));
@@ -508,7 +519,7 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
     EXPECT_EQ(w.lblOdd->text(), QDir(dir.path()).filePath("PROG.odd"));
     QTest::mouseClick(w.cbConvert, Qt::LeftButton);
     QTest::mouseClick(w.cbCancel, Qt::LeftButton);
-  };
+  });
   QTest::keyClick(ladder, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Texts(), (QStringList{GetResText(kTextInputSourceFileName), GetResText(kTextFileOpenOk), GetResText(kTextConversionOk)}));
@@ -528,8 +539,10 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
 // answered by the window's owner whatever the order of the wiring.
 TEST_F(ToolsMenuTest, EachShortcutWindowIsAnsweredByItsOwner) {
   const RoleInterfaces& r = ed_->roles;
-  EXPECT_EQ(r.romSplitter, &main_->Shortcuts());
-  EXPECT_EQ(r.netCommentDialog, main_->EntryWindowsOf());
+  EXPECT_NE(dynamic_cast<MainShortcutWindows*>(r.romSplitter), nullptr);
+  auto* entry = dynamic_cast<EntryWindows*>(r.netCommentDialog);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(dynamic_cast<EntryWindows*>(r.commentTable), entry);
   ASSERT_NE(r.findReplace, nullptr);
   EXPECT_EQ(dynamic_cast<QObject*>(r.findReplace), main_->findChild<QObject*>(QStringLiteral("editingWindows")));
 }
@@ -549,8 +562,15 @@ TEST_F(ToolsMenuTest, RomSplitterReportsReadAndWriteFailures) {
   QTest::mouseClick(w.cbFindFile, Qt::LeftButton);
   // The failed read kept the former input.
   EXPECT_EQ(w.lblInputFileName->text(), input);
-  EXPECT_EQ(w.State().input.left(100), QByteArray(100, '\x01'));
   QTest::mouseClick(w.cbConvert, Qt::LeftButton);
+  // The even half, written before the odd one failed, holds the bytes of
+  // the former input: its 50 even bytes, the rest erased.
+  QFile even(QDir(dir.path()).filePath("PROG.evn"));
+  ASSERT_TRUE(even.open(QIODevice::ReadOnly));
+  const QByteArray e = even.readAll();
+  EXPECT_EQ(e.size(), 32768);
+  EXPECT_EQ(e.count('\x01'), 50);
+  EXPECT_EQ(e.count('\xFF'), 32768 - 50);
   ASSERT_EQ(boxes_.boxes.size(), 3);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextFileOpenOk));
   EXPECT_TRUE(boxes_.boxes[1].text.contains("frmRomConvert.cbFindFile_Click"));
@@ -567,7 +587,7 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
   server.files.insert("/download-plc/HistoryEng.txt", "1.2.4 news\r\n");
   SaveMainSetting("Settings", kUpdateSiteKey, server.Site());
   SetProgramVersion(1, 2, 3);
-  VersionUpdateHost& host = main_->VersionHost();
+  VersionUpdateHost& host = VersionHost(*ed_);
   QStringList openedByCheck;
   host.setup = [&](VersionCheck& c) {
     c.openUrl = [&](const QUrl& url) {
@@ -621,8 +641,8 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
     main = new ToolsMain(e);
     main->screenPixels = QSize(1024, 768);
     main->hasFocus = [] { return true; };
-    main->VersionHost().setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
-    main->VersionHost().drive = [&](frmVersionUpdate& w) {
+    VersionHost(e).setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
+    VersionHost(e).drive = [&](frmVersionUpdate& w) {
       shown << w.cmdDownload->text();
       QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
     };

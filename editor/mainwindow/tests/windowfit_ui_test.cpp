@@ -400,7 +400,7 @@ class WindowFit : public MainFixture<> {
 
       // The trend chart and its sample list.
       Click("mnuXYChart");
-      auto& charts = main_->OwnToolWindows().Charts();
+      auto& charts = static_cast<MainToolWindows&>(main_->Tools()).Charts();
       frmChart* chart = charts.Window(ed_->chart.intChartSlot);
       Check(chart, QStringLiteral("chart"));
       ASSERT_NE(chart, nullptr);
@@ -413,7 +413,7 @@ class WindowFit : public MainFixture<> {
       // The SFC chart (an inner window of the main window) and its entry.
       Click("mnuViewSFC");
       boxes_.boxes.clear();  // the chart of a ladder without steps says so
-      frmSFC* sfc = main_->OwnToolWindows().Sfc().Window();
+      auto* sfc = main_->findChild<frmSFC*>(QStringLiteral("frmSFC"));
       ASSERT_NE(sfc, nullptr);
       QWidget* frame = sfc->Frame();
       const QRect client(main_->mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), main_->mdiArea->viewport()->size());

@@ -38,6 +38,14 @@ int argc_ = 1;
 char arg0_[] = "memory_ui_tests";
 char* argv_[] = {arg0_, nullptr};
 
+// The top-level windows of that name, as the user's screen has them.
+QWidgetList TopLevelWindows(const char* name) {
+  QWidgetList out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) out << w;
+  return out;
+}
+
 class DataBankWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -495,7 +503,8 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
                                                 },
                                                 [&] { ++writes; }, [&](int16_t p) { page = p; }});
   editors.onDataBank = [&](frmDataBank2& win) {
-    EXPECT_EQ(editors.DataBankWindow(), &win);
+    EXPECT_EQ(TopLevelWindows("frmDataBank2"), QWidgetList{&win});
+    EXPECT_TRUE(win.isModal());
     win.VScroll1->setValue(3);
     SendWheel(win.MSFlexGrid1->viewport(), -120);
     EXPECT_EQ(win.CurrentPage(), 4);
@@ -511,7 +520,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(page, 4);
-  EXPECT_EQ(editors.DataBankWindow(), nullptr);
+  EXPECT_TRUE(TopLevelWindows("frmDataBank2").isEmpty());
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ struct HoldDriver {
   }
 };
 
+// The top-level windows of that name, as the user's screen has them.
+QWidgetList TopLevelWindows(const char* name) {
+  QWidgetList out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) out << w;
+  return out;
+}
+
 class HoldAreaWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApp(); }
@@ -794,13 +802,17 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
                                  ++reads;
                                  ed->link.bytPlcImage[5613] = 9;
                                  // A close request while the transfer runs is refused.
-                                 ASSERT_NE(editors.HoldAreaWindow(), nullptr);
-                                 EXPECT_TRUE(editors.HoldAreaWindow()->Busy());
-                                 EXPECT_FALSE(editors.HoldAreaWindow()->close());
+                                 const QWidgetList open = TopLevelWindows("frmHoldArea");
+                                 ASSERT_EQ(open.size(), 1);
+                                 auto* shown = qobject_cast<frmHoldArea*>(open.first());
+                                 ASSERT_NE(shown, nullptr);
+                                 EXPECT_TRUE(shown->Busy());
+                                 EXPECT_FALSE(shown->close());
                                },
                                [&] { ++writes; }};
   editors.onHoldArea = [&](frmHoldArea& win) {
-    EXPECT_EQ(editors.HoldAreaWindow(), &win);
+    EXPECT_EQ(TopLevelWindows("frmHoldArea"), QWidgetList{&win});
+    EXPECT_TRUE(win.isModal());
     win.show();
     win.Item("mnuShowT")->trigger();
     win.Item("mnuRead")->trigger();
@@ -813,7 +825,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
   editors.ShowHoldArea();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
-  EXPECT_EQ(editors.HoldAreaWindow(), nullptr);
+  EXPECT_TRUE(TopLevelWindows("frmHoldArea").isEmpty());
 }
 
 // The read and write commands against the simulated PLC on a pseudo-terminal.

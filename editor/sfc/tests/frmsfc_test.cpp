@@ -49,8 +49,14 @@ class SfcWindowTest : public MainFixture<> {
     ShowLadderWindow();
     Draw(QStringLiteral("S:S0 X0 ~ [SET S20]\n. |X1 ~ [SET S21]\nS:S20 X2 ~ (S0)\nS:S21 X3 ~ (S0)\n~ [RET]\n"));
   }
-  SfcWindows& Windows() { return main_->OwnToolWindows().Sfc(); }
-  frmSFC* Window() { return Windows().Window(); }
+  // The chart window's owner among the main window's own tool windows.
+  SfcWindows& Windows() { return static_cast<MainToolWindows&>(main_->Tools()).Sfc(); }
+  // The chart window as the user finds it: the main window's window of that
+  // name, while it is loaded (one closed before is gone first).
+  frmSFC* Window() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return main_->findChild<frmSFC*>(QStringLiteral("frmSFC"));
+  }
   QImage Picture() { return Window()->canvas->grab().toImage(); }
 };
 

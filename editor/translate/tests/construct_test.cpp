@@ -128,61 +128,45 @@ TEST_F(Construct, OutputAloneInsideAStepBeginsANetwork) {
 // --- Building a network in the work levels ---
 
 TEST_F(Construct, BuildOrAndTwoOutputs) {
-  Lines({"LD X0", "OR X1", "AND X2", "OUT Y0", "OUT Y1"});
-  LadderConstruction lc(*ed_);
-  lc.ResetBlockLevels();
-  lc.BuildNetwork(0, 5);
-  const typBlockLevel& l = lc.Level(1);
-  EXPECT_EQ(l.height, 2);
-  EXPECT_EQ(l.outputColumn, 2);
-  EXPECT_EQ(l.Find(0, 0)->text1, "X0");
-  EXPECT_EQ(l.Find(1, 0)->text1, "X1");
-  EXPECT_EQ(l.Find(0, 1)->text1, "X2");
-  EXPECT_EQ(l.Find(0, 2)->code, 'O');
-  EXPECT_EQ(l.Find(0, 2)->text1, "Y0");
-  EXPECT_EQ(l.Find(1, 2)->code, 'O');
-  EXPECT_EQ(l.Find(1, 2)->text1, "Y1");
-  // X1 joins X0 at both edges; the outputs are joined at their left edge.
-  EXPECT_EQ(l.Find(0, 0)->downLink, 2);
-  EXPECT_EQ(l.Find(1, 0)->upLink, 1);
-  EXPECT_EQ(l.Find(0, 1)->downLink, 2);
-  EXPECT_EQ(l.Find(1, 1)->upLink, 1);
-  EXPECT_EQ(l.Find(0, 2)->downLink, 2);
-  EXPECT_EQ(l.Find(1, 2)->upLink, 1);
+  Build({"LD X0", "OR X1", "AND X2", "OUT Y0", "OUT Y1"});
+  ASSERT_EQ(Error(), 0);
+  EXPECT_EQ(RowText(0), "X0 X2 - - - - - - - - O:Y0");
+  EXPECT_EQ(RowText(1), "X1 . - - - - - - - - O:Y1");
+  // X1 joins X0 at its right edge; the outputs are joined where their
+  // lines begin.
+  EXPECT_EQ(At(1, 0).downLink, 2);
+  EXPECT_EQ(At(1, 1).upLink, 1);
+  EXPECT_EQ(At(2, 0).downLink, 2);
+  EXPECT_EQ(At(2, 1).upLink, 1);
+  EXPECT_EQ(At(1, 1).downLink, 0);
+  EXPECT_EQ(At(2, 1).downLink, 0);
+  EXPECT_EQ(At(0, 0).downLink, 0) << "the left rail joins the first column";
 }
 
 TEST_F(Construct, BuildCompareContacts) {
-  Lines({"DLD> D0 K100000", "OUT Y0", "LD X0", "OR= D0 K5", "OUT Y1"});
-  LadderConstruction lc(*ed_);
-  lc.ResetBlockLevels();
-  lc.BuildNetwork(0, 2);
-  const typBlockLevel& l = lc.Level(1);
+  Build({"DLD> D0 K100000", "OUT Y0", "LD X0", "OR= D0 K5", "OUT Y1"});
+  ASSERT_EQ(Error(), 0);
   const int16_t codes[] = {134, 183, 184, 185, 186};
   const char* texts[] = {"D>", "D0", "", "K100000", ""};
   for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(l.Find(0, c)->code, codes[c]);
-    EXPECT_EQ(l.Find(0, c)->text1, texts[c]);
+    EXPECT_EQ(At(c, 0).code, codes[c]) << c;
+    EXPECT_EQ(At(c, 0).component, texts[c]) << c;
   }
-  EXPECT_EQ(l.Find(0, 5)->code, 'O');
+  EXPECT_EQ(At(5, 0).code, 'H');
+  EXPECT_EQ(Out(0).code, 'O');
+  EXPECT_EQ(Out(0).operand, "Y0");
 
-  LadderConstruction lc2(*ed_);
-  lc2.ResetBlockLevels();
-  lc2.BuildNetwork(2, 5);
-  const typBlockLevel& p = lc2.Level(1);
   // X0 then 'H' over the compare's width; the compare in the row below,
-  // joined at both edges like ORB.
-  EXPECT_EQ(p.Find(0, 0)->text1, "X0");
-  EXPECT_EQ(p.Find(0, 1)->code, 'H');
-  EXPECT_EQ(p.Find(0, 2)->code, 'H');
-  EXPECT_EQ(p.Find(1, 0)->code, 134);
-  EXPECT_EQ(p.Find(1, 0)->text1, "=");
-  EXPECT_EQ(p.Find(1, 1)->text1, "D0");
-  EXPECT_EQ(p.Find(1, 2)->text1, "K5");
-  EXPECT_EQ(p.Find(0, 3)->downLink, 2);
-  EXPECT_EQ(p.Find(1, 3)->upLink, 1);
-  EXPECT_EQ(p.Find(0, 0)->downLink, 2);
-  EXPECT_EQ(p.Find(1, 0)->upLink, 1);
-  EXPECT_EQ(p.Find(0, 3)->code, 'O');
+  // joined at its right edge like ORB.
+  EXPECT_EQ(RowText(1), "X0 - - - - - - - - - O:Y1");
+  EXPECT_EQ(At(0, 2).code, 134);
+  EXPECT_EQ(At(0, 2).component, "=");
+  EXPECT_EQ(At(1, 2).component, "D0");
+  EXPECT_EQ(At(2, 2).component, "K5");
+  EXPECT_EQ(At(3, 2).code, 0);
+  EXPECT_EQ(At(3, 1).downLink, 2);
+  EXPECT_EQ(At(3, 2).upLink, 1);
+  EXPECT_EQ(Out(2).code, 0);
 }
 
 TEST_F(Construct, BuildSeriesAfterOutputs) {
@@ -210,18 +194,13 @@ TEST_F(Construct, BuildStack) {
 }
 
 TEST_F(Construct, BuildNarrowerLowerBlock) {
-  Lines({"LD X0", "LD X1", "AND X2", "ORB"});
-  LadderConstruction lc(*ed_);
-  lc.ResetBlockLevels();
-  lc.BuildNetwork(0, 4);
-  const typBlockLevel& l = lc.Level(1);
-  EXPECT_EQ(l.Find(0, 1)->code, 'H');
-  EXPECT_EQ(l.Find(1, 0)->text1, "X1");
-  EXPECT_EQ(l.Find(1, 1)->text1, "X2");
-  for (int c : {0, 2}) {
-    EXPECT_EQ(l.Find(0, c)->downLink, 2);
-    EXPECT_EQ(l.Find(1, c)->upLink, 1);
-  }
+  Build({"LD X0", "LD X1", "AND X2", "ORB", "OUT Y0"});
+  ASSERT_EQ(Error(), 0);
+  EXPECT_EQ(RowText(0), "X0 - - - - - - - - - O:Y0");
+  EXPECT_EQ(RowText(1), "X1 X2 . . . . . . . . .");
+  EXPECT_EQ(At(2, 0).downLink, 2);
+  EXPECT_EQ(At(2, 1).upLink, 1);
+  EXPECT_EQ(At(1, 0).downLink, 0);
 }
 
 TEST_F(Construct, OutputTextsAndComments) {
