@@ -172,7 +172,7 @@ class Backup : public OpsTest {
     EXPECT_GT(length, 2);
     EXPECT_TRUE(r.Bytes(length).contains("Conveyor start"));
     EXPECT_EQ(r.Int16(), 0);    // no module plan for KY2
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(r.Remaining(), 0);
     EXPECT_FALSE(r.Ended());
   }
   // The window, its save dialog answered with path.
