@@ -36,16 +36,11 @@ class Writer {
   // A fixed text field: the text in the code page, cut to width without
   // splitting a double-byte character and padded with blanks.
   void Text(const QString& text, int width, ansi::CodePage cp);
-  const QByteArray& Data() const {
-    data_.truncate(size_);
-    return data_;
-  }
   QByteArray Take() {
     data_.truncate(size_);
     size_ = 0;
     return std::move(data_);
   }
-  qsizetype Size() const { return size_; }
 
  private:
   // n more bytes at the end, their first one returned.
@@ -57,7 +52,7 @@ class Writer {
   }
   void Grow(qsizetype n);
 
-  mutable QByteArray data_;  // the bytes written, then spare room
+  QByteArray data_;  // the bytes written, then spare room
   qsizetype size_ = 0;
 };
 
@@ -81,13 +76,9 @@ class Reader {
 
   // A read ran past the end.
   bool Ended() const { return ended_; }
-  void ClearEnded() { ended_ = false; }
-  bool AtEnd() const { return pos_ >= data_.size(); }
   qsizetype Pos() const { return pos_; }
   void Seek(qsizetype pos) { pos_ = pos < 0 ? 0 : pos; }
-  qsizetype Size() const { return data_.size(); }
   qsizetype Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
-  const QByteArray& Data() const { return data_; }
 
  private:
   void Into(char* out, qsizetype n);

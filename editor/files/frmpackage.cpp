@@ -297,10 +297,7 @@ void frmPackage::cmdOK_Click() {
   // Read the rest from the PLC and write the file.
   const bool written = WritePackageFile(*chosen);
   QApplication::restoreOverrideCursor();
-  if (written) {
-    written_ = *chosen;
-    accept();
-  }
+  if (written) accept();
 }
 
 bool frmPackage::WritePackageFile(const QString& path) {

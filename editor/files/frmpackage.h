@@ -39,9 +39,6 @@ class frmPackage : public QDialog {
   QStatusBar* StatusBar1;
   QTimer* Timer1;
 
-  // The package written by the last Backup (empty when none).
-  QString writtenPath() const { return written_; }
-
  public slots:
   void cmdOK_Click();
   void cmdCancel_Click();
@@ -66,5 +63,4 @@ class frmPackage : public QDialog {
   LinkPort* port_ = nullptr;
   bool unloaded_ = false;
   int statusTicks_ = 0;
-  QString written_;
 };

@@ -45,15 +45,10 @@ class frmBmpEdit : public GuardedCloseDialog {
   QAction* Item(const QString& name) const;
 
   // --- State ---
-  int16_t StartReg() const { return intBmpStartReg_; }
-  int16_t EndReg() const { return intBmpEndReg_; }
-  int FirstCol() const { return intBmpFirstCol_; }
-  int ViewCols() const { return intBmpViewCols_; }
   int CursorX() const;
   int CursorY() const;
   // The buffer column under the cursor.
   int CursorColumn() const { return intBmpFirstCol_ + CursorX(); }
-  bool Changed() const { return blnBmpChanged_; }
 
   // --- Public methods ---
   void MyVScroll2_Change(int32_t wParam);

@@ -45,13 +45,6 @@ class frmCommDataList : public QDialog {
   // The row dialog is shown modally unless a test drives it here.
   std::function<void(frmCommDataEdit&)> onRowDialog;
 
-  int16_t InstEdit() const { return intCommTabInstEdit_; }
-  int StartEdit() const { return intCommTabStartEdit_; }
-  int LenEdit() const { return intCommTabLenEdit_; }
-  bool Modified() const { return blnCommTabModified_; }
-  const std::vector<CommRow>& Rows() const { return rows_; }
-  CommRowBuffer& RowBuffer() { return buffer_; }
-
   void cmdAdd_Click();
   void cmdInsert_Click();
   void cmdEdit_Click();

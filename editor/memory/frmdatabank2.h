@@ -65,12 +65,6 @@ class frmDataBank2 : public GuardedCloseDialog {
   std::function<QString()> chooseOpenFile;
   std::function<QString()> chooseSaveFile;
 
-  // --- State ---
-  int16_t CurrentPage() const { return page_; }
-  int ActiveGrid() const { return activeGrid_; }
-  bool Modified() const { return modified_; }
-  bool Busy() const { return busy_; }
-
   // --- Public methods ---
   void ShowCell16(int32_t n, bool blnUndo);
   void ShowCell32(int32_t n, bool blnUndo);

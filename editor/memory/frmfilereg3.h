@@ -54,13 +54,6 @@ class frmFileReg3 : public GuardedCloseDialog {
   // A popup-menu item by control name ("mnuCopy" ... "mnuFileSaveAs").
   QAction* Item(const QString& name) const;
 
-  // --- State ---
-  const FrWorkingCopy& WorkingCopy() const { return wc_; }
-  bool Modified() const { return wc_.modified; }
-  int ActiveGrid() const { return activeGrid_; }
-  int Columns16() const { return cols16_; }
-  int Columns32() const { return cols32_; }
-
   // --- Public methods ---
   void SetFR16(int n, const QString& text);
   void SetFR32(int n, const QString& text);

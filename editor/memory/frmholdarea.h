@@ -45,9 +45,6 @@ class frmHoldArea : public GuardedCloseDialog {
   QAction* Item(const QString& name) const;
 
   // --- State ---
-  bool Busy() const { return busy_; }
-  int UndoSteps() const { return int(steps_.size()); }
-  int UndoValues() const { return int(values_.size()); }
   // Device rows of the grid (the header row not counted).
   int DeviceRows() const;
 

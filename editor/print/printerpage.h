@@ -65,8 +65,6 @@ class PrinterPrintTarget : public PrintTarget {
   void EndDoc() override;
   void KillDoc() override;
 
-  // Sheets the document has so far (a page being drawn counts).
-  int Sheets() const { return sheets_ + (dirty_ ? 1 : 0); }
   // The printer refused to start the document (no such printer, a file
   // that can not be written).
   bool Failed() const { return failed_; }

@@ -173,10 +173,10 @@ void frmPrintPreview::DrawPreviewPage() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PrinterPrintTarget measure(printer);
   const QSize size(std::max(1, Px(measure.ScaleWidth() * run.sngZoom)), std::max(1, Px(measure.ScaleHeight() * run.sngZoom)));
-  surface_ = QImage(size, QImage::Format_RGB32);
-  surface_.fill(palette().color(QPalette::Base));
+  QImage surface(size, QImage::Format_RGB32);
+  surface.fill(palette().color(QPalette::Base));
   {
-    PrinterPrintTarget page(printer, surface_, run.sngZoom);
+    PrinterPrintTarget page(printer, surface, run.sngZoom);
     if (listFontSize_ > 0) page.SetFont(listFontName_, listFontSize_);
     run.objPrintTarget = &page;
     p.blnPrintToPrinter = false;
@@ -187,8 +187,8 @@ void frmPrintPreview::DrawPreviewPage() {
   }
   ++pagesDrawn;
   drawing_ = false;
-  Picture1->setPixmap(QPixmap::fromImage(surface_));
-  Picture1->resize(surface_.size());
+  Picture1->setPixmap(QPixmap::fromImage(surface));
+  Picture1->resize(surface.size());
   QApplication::restoreOverrideCursor();
 }
 

@@ -49,8 +49,6 @@ class frmPrintPreview : public QDialog {
   float sngBaseTwips = 15.0f;
   float sngNormalZoom = 0.45f;
   int16_t intZoomMode = 1;  // 1 Normal, 3 100 %
-  // What the page surface holds (kept: nothing redraws it on a repaint).
-  const QImage& Surface() const { return surface_; }
   // Pages drawn on the surface so far (each page change, zoom or resize).
   int pagesDrawn = 0;
   // The font the surface held when the last page was drawn.
@@ -86,7 +84,6 @@ class frmPrintPreview : public QDialog {
   Editor& ed_;
   ProgramPrinting& printing_;
   PreviewPrintout printout_;
-  QImage surface_;
   // The list printouts draw their texts in the surface's own font, sized
   // to the zoom (the fit gives it; size 0 for the other kinds, which set
   // their fonts themselves).

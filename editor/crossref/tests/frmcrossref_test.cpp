@@ -632,9 +632,9 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
       PrinterPrintTarget paper(printing->Printer());
       paper.SetFont(ed_->start.strFixedFontName, printerSize);
       rowTwips = std::nearbyint(paper.TextHeight(QStringLiteral("X")) * run.sngZoom) + run.sngTwips * 20.0 / 15.0;
-      // The text: the surface's font measured on the surface (15 twips a
-      // pixel).
-      QImage surface = pv.Surface();
+      // The text: the surface's font measured on the page shown (15 twips
+      // a pixel).
+      const QImage surface = pv.Picture1->pixmap().toImage();
       textTwips = QFontMetricsF(pv.SurfaceFont(), &surface).height() * 15.0;
       family = pv.SurfaceFont().family();
       QTest::keyClick(pv.Picture1, Qt::Key_Escape);

@@ -137,7 +137,7 @@ TEST_F(PackageLayout, NothingButTheFlagsWhenNothingIsIncluded) {
   EXPECT_EQ(r.Int16(), 0);   // 32 nicknames (comments and nicknames on, but empty)
   EXPECT_EQ(r.Int16(), 0);   // 35 comments
   EXPECT_EQ(r.Int16(), 0);   // 38 modules
-  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.Remaining(), 0);
   EXPECT_FALSE(r.Ended());
   // Head 34 bytes, then twenty flag, number and reserved fields.
   EXPECT_EQ(file.size(), 34 + 40);
@@ -216,7 +216,7 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
   EXPECT_EQ(r.Int16(), 9);
   EXPECT_EQ(r.Bytes(9), QByteArray("`abcdefgh"));
   EXPECT_EQ(r.Int16(), 0);  // 38 modules
-  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.Remaining(), 0);
   EXPECT_FALSE(r.Ended());
 }
 
@@ -241,7 +241,7 @@ TEST_F(PackageLayout, BlankPasswordAndModulePlan) {
   EXPECT_EQ(r.Int16(), 7);
   EXPECT_EQ(r.Int16(), 0x40);
   EXPECT_EQ(r.Int16(), 0x50);
-  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.Remaining(), 0);
 }
 
 TEST(PackageFile, WrittenReadableByItsOwnerOnly) {

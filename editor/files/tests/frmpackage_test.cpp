@@ -172,7 +172,7 @@ class Backup : public OpsTest {
     EXPECT_GT(length, 2);
     EXPECT_TRUE(r.Bytes(length).contains("Conveyor start"));
     EXPECT_EQ(r.Int16(), 0);    // no module plan for KY2
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(r.Remaining(), 0);
     EXPECT_FALSE(r.Ended());
   }
   // The window, its save dialog answered with path.
@@ -282,7 +282,8 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   w->cmdOK->click();
   ASSERT_EQ(files.dialogsShown, 1);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(w->writtenPath(), path);
+  EXPECT_EQ(w->result(), QDialog::Accepted) << "the window closes once the package is written";
+  EXPECT_TRUE(QFile::exists(path));
   EXPECT_FALSE(ed->pkg.blnPackageOpen) << "the window unloads after the package";
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
   EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
@@ -316,7 +317,8 @@ TEST_F(Backup, LateRepliesNeverGoIntoThePackage) {
   w->cmdOK->click();
   sim.ClearFaults();
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(w->writtenPath(), path);
+  EXPECT_EQ(w->result(), QDialog::Accepted) << "the window closes once the package is written";
+  EXPECT_TRUE(QFile::exists(path));
   ExpectPackageOfThePlc();
 }
 

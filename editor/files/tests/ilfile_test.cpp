@@ -153,7 +153,7 @@ TEST_F(IlFile, LayoutByteForByte) {
   EXPECT_EQ(r.Int16(), 2);
   EXPECT_EQ(r.Bytes(2), QByteArray::fromHex("0002"));
   EXPECT_EQ(r.Bytes(8), "AreaEnd ");
-  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.Remaining(), 0);
   SetProgramVersion(1, 0, 0);
 }
 
@@ -318,14 +318,15 @@ TEST_F(IlFile, SectionsInAnotherOrder) {
   fr.Int16(1);
   for (int16_t v : values) fr.Int16(v);
   fr.Bytes(QByteArray(125, '\x05'));
+  const QByteArray frArea = fr.Take();
   const QByteArray cn = Counted("Area_CN ", 1, QByteArray::fromHex("00010201") + "PUMP" + QByteArray(12, '\0'));
   const QByteArray nc = Counted("Area_NC ", 2, QByteArray::fromHex("0002"));
   const QByteArray header = Header(kModelKY1, 2052);
   const QByteArray program = Program(words);
 
   IlFileContents inOrder, shuffled;
-  ASSERT_EQ(ParseIlFile(header + program + fr.Data() + cn + nc + kEnd, inOrder, nullptr), IlRead::Ok);
-  ASSERT_EQ(ParseIlFile(nc + cn + fr.Data() + program + header + kEnd, shuffled, nullptr), IlRead::Ok);
+  ASSERT_EQ(ParseIlFile(header + program + frArea + cn + nc + kEnd, inOrder, nullptr), IlRead::Ok);
+  ASSERT_EQ(ParseIlFile(nc + cn + frArea + program + header + kEnd, shuffled, nullptr), IlRead::Ok);
   for (const IlFileContents* c : {&inOrder, &shuffled}) {
     EXPECT_EQ(c->model, kModelKY1);
     EXPECT_EQ(c->plcFirmware, 152);
@@ -393,8 +394,8 @@ TEST_F(IlFile, DamagedFilesAreRefusedWithAMessage) {
     QByteArray data;
   };
   const Case cases[] = {
-      {"more steps than the buffer", head + bigProgram.Data() + QByteArray(2 * 16387, '\0') + kEnd},
-      {"a negative step count", head + negativeProgram.Data() + kEnd},
+      {"more steps than the buffer", head + bigProgram.Take() + QByteArray(2 * 16387, '\0') + kEnd},
+      {"a negative step count", head + negativeProgram.Take() + kEnd},
       {"program words cut short", head + Program({1, 2, 3, 4}).left(18)},
       {"15 file-register units", head + Counted("Area_FR ", 15, QByteArray(15 * 1125, '\0')) + kEnd},
       {"file registers cut short", head + Counted("Area_FR ", 2, QByteArray(100, '\0')) + kEnd},

@@ -552,7 +552,7 @@ TEST_F(ProjectTest, CommentSectionOrderAndNicknameLineBreaks) {
   ed->devices.udtCompC4[0].comment = QStringLiteral("C235");
   binfile::Writer w;
   WriteCompComments(*ed, w, ansi::CodePage::Western);
-  const QByteArray b = w.Data();
+  const QByteArray b = w.Take();
   binfile::Reader r(b);
   QList<int> codes;
   for (;;) {

@@ -44,7 +44,7 @@ class BmpEditWindow : public ::testing::Test {
   void Open() {
     w = std::make_unique<frmBmpEdit>(*ed);
     w->show();
-    ASSERT_GE(w->ViewCols(), 30);
+    ASSERT_GE(w->HScroll1->pageStep(), 30);
   }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Picture1, Qt::Key(key), mods); }
   void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -75,15 +75,18 @@ TEST_F(BmpEditWindow, OpensOnTheStoredArea) {
   EXPECT_EQ(Column(2001), 0x11);
   EXPECT_EQ(Column(1999), 0xFF);  // outside the range: scratch
   EXPECT_EQ(w->HScroll1->minimum(), 2000);
-  EXPECT_EQ(w->HScroll1->maximum(), 2 * 1499 - w->ViewCols() + 1);
+  EXPECT_EQ(w->HScroll1->maximum(), 2 * 1499 - w->HScroll1->pageStep() + 1);
   EXPECT_EQ(w->CursorX(), 4);  // where it was at the last closing
   EXPECT_EQ(w->CursorY(), 2);
   EXPECT_TRUE(w->chkPen->isChecked());
-  EXPECT_FALSE(w->Changed());
   // Row 1 of column 2000 is lit (red), row 0 dark (white).
   const QImage picture = w->Picture1->grab().toImage();
   EXPECT_EQ(picture.pixelColor(7 + 0 * kCell, 7 + 1 * kCell), QColor(255, 0, 0));
   EXPECT_EQ(picture.pixelColor(7 + 0 * kCell + 0, 7 + 0 * kCell), QColor(Qt::white));
+  // Nothing edited: Cancel closes without a question.
+  w->cmdCancel->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(BmpEditWindow, StoredAreaOutsideTheFileRegistersIsReset) {
@@ -97,7 +100,7 @@ TEST_F(BmpEditWindow, StoredAreaOutsideTheFileRegistersIsReset) {
 
 TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
   Open();
-  const int v = w->ViewCols();
+  const int v = w->HScroll1->pageStep();
   struct Case {
     int cursor;     // view position before typing
     int cursorAfter;
@@ -115,9 +118,8 @@ TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
     EXPECT_EQ(Column(col + 4), 0x7E);
     EXPECT_EQ(Column(col + 5), 0x00);
     EXPECT_EQ(w->CursorX(), c.cursorAfter);
-    EXPECT_EQ(w->FirstCol(), 2000 + c.scrolled);
+    EXPECT_EQ(w->HScroll1->value(), 2000 + c.scrolled);
   }
-  EXPECT_TRUE(w->Changed());
   w->cmdOK->click();
   EXPECT_EQ(ed->project.FileRegs[1000].value, 0x117E);
   EXPECT_EQ(ed->project.FileRegs[1001].value, 0x1111);
@@ -129,7 +131,6 @@ TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
 TEST_F(BmpEditWindow, EnterCountsAsAChangeAndCancelAsks) {
   Open();
   Key(Qt::Key_Return);
-  EXPECT_TRUE(w->Changed());
   EXPECT_EQ(Column(2000), 0);
   sink.Answers({msgbox::Cancel, msgbox::OK});
   w->cmdCancel->click();
@@ -163,12 +164,12 @@ TEST_F(BmpEditWindow, PixelsByMouseAndByKey) {
 
 TEST_F(BmpEditWindow, CursorKeysAndTheView) {
   Open();
-  const int v = w->ViewCols();
+  const int v = w->HScroll1->pageStep();
   ed->memory.intBmpCursorX = 0;
   ed->memory.intBmpCursorY = 0;
   w->HScroll1->setValue(2000);
   Key(Qt::Key_Left);  // at the start already
-  EXPECT_EQ(w->FirstCol(), 2000);
+  EXPECT_EQ(w->HScroll1->value(), 2000);
   Key(Qt::Key_Down);
   Key(Qt::Key_Right);
   EXPECT_EQ(w->CursorX(), 1);
@@ -177,21 +178,24 @@ TEST_F(BmpEditWindow, CursorKeysAndTheView) {
   // wheel away from the user goes to the start.
   w->HScroll1->setValue(2000 + v - 1);
   Key(Qt::Key_PageUp);
-  EXPECT_EQ(w->FirstCol(), 2000 + v - 1);
+  EXPECT_EQ(w->HScroll1->value(), 2000 + v - 1);
   w->MyVScroll2_Change(120);
-  EXPECT_EQ(w->FirstCol(), 2000);
+  EXPECT_EQ(w->HScroll1->value(), 2000);
   w->MyVScroll2_Change(-120);
-  EXPECT_EQ(w->FirstCol(), 2000 + v);
+  EXPECT_EQ(w->HScroll1->value(), 2000 + v);
   Key(Qt::Key_PageDown);
-  EXPECT_EQ(w->FirstCol(), 2000 + 2 * v);
+  EXPECT_EQ(w->HScroll1->value(), 2000 + 2 * v);
   Key(Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(w->FirstCol(), w->HScroll1->maximum());
+  EXPECT_EQ(w->HScroll1->value(), w->HScroll1->maximum());
   EXPECT_EQ(w->CursorColumn(), 2999);  // the high byte of D1499
   EXPECT_EQ(w->CursorY(), 7);
   Key(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(w->CursorColumn(), 2000);
   EXPECT_EQ(w->CursorY(), 0);
-  EXPECT_FALSE(w->Changed());
+  // Moving around edits nothing: Cancel closes without a question.
+  w->cmdCancel->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(BmpEditWindow, WheelOverTheWindowScrollsAPage) {
@@ -199,11 +203,11 @@ TEST_F(BmpEditWindow, WheelOverTheWindowScrollsAPage) {
   // Over the picture and over the scroll bar alike: one page a notch, the
   // bar does not scroll a second time by itself.
   SendWheel(w->Picture1, -120);
-  EXPECT_EQ(w->FirstCol(), 2000 + w->ViewCols());
+  EXPECT_EQ(w->HScroll1->value(), 2000 + w->HScroll1->pageStep());
   SendWheel(w->HScroll1, -120);
-  EXPECT_EQ(w->FirstCol(), 2000 + 2 * w->ViewCols());
+  EXPECT_EQ(w->HScroll1->value(), 2000 + 2 * w->HScroll1->pageStep());
   SendWheel(w->Picture1, 120);
-  EXPECT_EQ(w->FirstCol(), 2000 + w->ViewCols());
+  EXPECT_EQ(w->HScroll1->value(), 2000 + w->HScroll1->pageStep());
 }
 
 TEST_F(BmpEditWindow, EditMenu) {
@@ -264,16 +268,19 @@ TEST_F(BmpEditWindow, RangeBoxes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.text);
     sink.boxes.clear();
+    ed->areas.intBmpArea = {1000, 1499};
     Open();
     if (c.answer) sink.Answer(c.answer);
     QLineEdit* box = QString::fromLatin1(c.box) == "start" ? w->txtStart : w->txtEnd;
     Range(box, QString::fromLatin1(c.text));
     EXPECT_EQ(Boxes(), c.boxes);
-    EXPECT_EQ(w->StartReg(), c.start);
-    EXPECT_EQ(w->EndReg(), c.end);
     EXPECT_EQ(box->text(), c.shown);
     EXPECT_EQ(w->HScroll1->minimum(), 2 * c.start);
-    EXPECT_EQ(w->HScroll1->maximum(), std::max(2 * c.start, 2 * c.end - w->ViewCols() + 1));
+    EXPECT_EQ(w->HScroll1->maximum(), std::max(2 * c.start, 2 * c.end - w->HScroll1->pageStep() + 1));
+    // OK records the range the view shows as the bitmap area.
+    w->cmdOK->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ed->areas.intBmpArea, (std::array<int16_t, 2>{int16_t(c.start), int16_t(c.end)}));
   }
 }
 
@@ -292,8 +299,8 @@ TEST_F(BmpEditWindow, AnEndBeforeTheStartIsRefused) {
   Open();
   Range(w->txtEnd, "D1100");
   EXPECT_EQ(Boxes(), QStringList({"Range From D1200 to D7999!"}));
-  EXPECT_EQ(w->EndReg(), 1699);
   EXPECT_EQ(w->txtEnd->text(), "D1699");
+  EXPECT_EQ(w->HScroll1->maximum(), 2 * 1699 - w->HScroll1->pageStep() + 1);
 }
 
 TEST_F(BmpEditWindow, GrowingTheRangeKeepsTheEditsAtTheOldBound) {
@@ -302,7 +309,7 @@ TEST_F(BmpEditWindow, GrowingTheRangeKeepsTheEditsAtTheOldBound) {
   Open();
   ed->memory.intBmpCursorX = 0;
   w->HScroll1->setValue(w->HScroll1->maximum());
-  ed->memory.intBmpCursorX = int16_t(w->ViewCols() - 1);  // column 2998, the low byte of D1499
+  ed->memory.intBmpCursorX = int16_t(w->HScroll1->pageStep() - 1);  // column 2998, the low byte of D1499
   ASSERT_EQ(w->CursorColumn(), 2998);
   Key(Qt::Key_Clear);
   ASSERT_EQ(Column(2998), 0x00);
@@ -337,7 +344,6 @@ TEST_F(BmpEditWindow, CtrlShiftFOpensTheFileRegisterEditor) {
   Open();
   Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(shown, 1);
-  EXPECT_FALSE(w->Changed());
   // Without edits of its own the bitmap shows the new registers.
   EXPECT_EQ(Column(2000), 0x02);
   EXPECT_EQ(Column(2001), 0x01);

@@ -69,14 +69,14 @@ class CommTableWindows : public ::testing::Test {
   }
   // Adds a row through the dialog; true when the list took it.
   bool Add(const Entry& e, std::function<void(frmCommDataEdit&)> also = {}) {
-    const size_t before = w->Rows().size();
+    const int before = w->MSFlexGrid1->rowCount();
     w->onRowDialog = [&](frmCommDataEdit& d) {
       Fill(d, e);
       if (also) also(d);
       d.cmdOK->click();
     };
     w->cmdAdd->click();
-    return w->Rows().size() == before + 1;
+    return w->MSFlexGrid1->rowCount() == before + 1;
   }
   QStringList Boxes() const { return BoxTexts(sink); }
   QString Cell(int r, int c) const { return w->MSFlexGrid1->item(r, c)->text(); }
@@ -128,7 +128,7 @@ TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
 
   // The next opening reads the same table back.
   Open();
-  ASSERT_EQ(w->Rows().size(), 3u);
+  ASSERT_EQ(w->MSFlexGrid1->rowCount(), 3);
   EXPECT_EQ(w->txtLen->text(), "22");
   EXPECT_EQ(Cell(2, 2), "T5");
   EXPECT_EQ(Cell(2, 6), "C7");
@@ -162,7 +162,7 @@ TEST_F(CommTableWindows, ATableEndingOnD7999IsKeptAtTheNextOpening) {
   EXPECT_EQ(ed->project.intFileRegUnits, 14);
   Open();
   EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join('|').toStdString();
-  EXPECT_EQ(w->Rows().size(), 2u);
+  EXPECT_EQ(w->MSFlexGrid1->rowCount(), 2);
   EXPECT_EQ(ed->areas.intCommTabLen, 15);
 }
 
@@ -197,7 +197,7 @@ TEST_F(CommTableWindows, TwoHundredFiftyFiveRowsDisableAddAndInsert) {
     }
     ed->areas.intCommTabLen = int16_t(7 * rows + 1);
     Open();
-    ASSERT_EQ(int(w->Rows().size()), rows);
+    ASSERT_EQ(w->MSFlexGrid1->rowCount(), rows);
     EXPECT_EQ(w->cmdAdd->isEnabled(), rows < 255);
     EXPECT_EQ(w->cmdInsert->isEnabled(), rows < 255);
     if (rows == 254) {
@@ -236,7 +236,7 @@ TEST_F(CommTableWindows, KwOffersOnlyMbusWithoutAStartField) {
     Open();
     EXPECT_EQ(w->cbInst->count(), 1);
     EXPECT_EQ(w->cbInst->currentText(), "MBUS");
-    EXPECT_EQ(w->InstEdit(), kCommInstMbus);
+    EXPECT_FALSE(w->MSFlexGrid1->isColumnHidden(5)) << "the slave address kind of MBUS rows is shown";
     EXPECT_FALSE(w->txtStartAddr->isVisibleTo(w.get()));
   }
 }
@@ -247,7 +247,7 @@ TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
     int16_t storedLength;
     int16_t rowLength;  // the first row's data length
     QStringList boxes;
-    size_t rows;
+    int rows;
   } cases[] = {
       {1000, 50, 1, {}, 0},
       {1, 8, 0, {GetResText(kTextWrongFormat)}, 0},
@@ -264,7 +264,7 @@ TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
     ed->areas.intCommTabLen = c.storedLength;
     Open();
     EXPECT_EQ(Boxes(), c.boxes);
-    EXPECT_EQ(w->Rows().size(), c.rows);
+    EXPECT_EQ(w->MSFlexGrid1->rowCount(), c.rows);
   }
   sink.boxes.clear();
   ed->areas.intCommTabStart = 900;
@@ -325,7 +325,7 @@ TEST_F(CommTableWindows, RowDialogChecks) {
     EXPECT_EQ(Add(c.entry), c.accepted);
     EXPECT_EQ(Boxes(), c.boxes) << Boxes().join('|').toStdString();
     if (c.accepted) {
-      EXPECT_EQ(w->Rows().back().strSlaveData, c.stored);
+      EXPECT_EQ(Cell(w->MSFlexGrid1->rowCount() - 1, 6), c.stored);
     }
   }
 }
@@ -347,8 +347,8 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
     checked = true;
   });
   ASSERT_TRUE(checked);
-  ASSERT_EQ(w->Rows().size(), 1u);
-  EXPECT_EQ(w->Rows()[0].intBit, 0);
+  ASSERT_EQ(w->MSFlexGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(0, 8), "W");
 
   // MBUS: Single Write sets the length to 1 and locks it.
   ed->areas.intCommTabInst = kCommInstMbus;
@@ -358,21 +358,28 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
     EXPECT_FALSE(d.txtDataLen->isEnabled());
     EXPECT_EQ(d.txtMasterStartAddr->toolTip(), "T,C,D");
   });
-  ASSERT_EQ(w->Rows().size(), 1u);
-  EXPECT_EQ(w->Rows()[0].intCmd, 3);
-  EXPECT_EQ(w->Rows()[0].intLen, 1);
+  ASSERT_EQ(w->MSFlexGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(0, 1), GetResText(8693));
+  EXPECT_EQ(Cell(0, 7), "1");
 
-  // Edit with OK at once: nothing changed, the row stays.
+  // Edit with OK at once on the stored table: nothing changed, the row
+  // stays and the table is not marked modified (the instruction and View
+  // stay free, Cancel asks nothing).
+  w->cmdOK->click();
+  Open();
+  ASSERT_EQ(w->MSFlexGrid1->rowCount(), 1);
+  QStringList cells;
+  for (int c = 0; c < w->MSFlexGrid1->columnCount(); ++c) cells << Cell(0, c);
   w->MSFlexGrid1->setCurrentCell(0, 0);
-  const bool modifiedBefore = w->Modified();
   w->onRowDialog = [](frmCommDataEdit& d) {
     EXPECT_EQ(d.txtMasterStartAddr->text(), "D0");
     EXPECT_EQ(d.cbCommand->currentIndex(), 2);
     d.cmdOK->click();
   };
   w->cmdEdit->click();
-  EXPECT_EQ(w->RowBuffer().intCommRowResult, 0);
-  EXPECT_EQ(w->Modified(), modifiedBefore);
+  for (int c = 0; c < w->MSFlexGrid1->columnCount(); ++c) EXPECT_EQ(Cell(0, c), cells[c]) << c;
+  EXPECT_TRUE(w->cbInst->isEnabled());
+  EXPECT_TRUE(w->cmdView->isEnabled());
 
   // Add after an Edit starts from the row handled last, with empty addresses;
   // OK at once only moves the focus to the master field.
@@ -384,7 +391,7 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
     EXPECT_FALSE(d.Accepted());
   };
   w->cmdAdd->click();
-  EXPECT_EQ(w->Rows().size(), 1u);
+  EXPECT_EQ(w->MSFlexGrid1->rowCount(), 1);
 
   // A slave number beyond 255 puts the previous one back.
   sink.boxes.clear();
@@ -426,9 +433,10 @@ TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
     ASSERT_TRUE(Add({"1", c.command, "1", "T5", "100"}, [&](frmCommDataEdit& d) {
       EXPECT_EQ(d.cbCompType->currentIndex(), c.bit);
     }));
-    EXPECT_EQ(w->Rows().back().intBit, c.bit);
+    EXPECT_EQ(Cell(w->MSFlexGrid1->rowCount() - 1, 8), c.bit ? "B" : "W");
   }
-  ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, ed->areas.intCommTabStart, w->Rows(), true));
+  w->cmdOK->click();
+  ASSERT_FALSE(w->isVisible());
   const int start = ed->areas.intCommTabStart;
   for (size_t r = 0; r < std::size(cases); ++r)
     EXPECT_EQ(ed->project.FileRegs[size_t(start) + 1 + kCommRowWords * r + 3].value, cases[r].code) << r;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include "editor/core/areastate.h"
@@ -50,7 +51,7 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
     QTest::keyClick(w.txtStartAddr, Qt::Key_Return);
     AddRow(w, 0, QStringLiteral("7"), QStringLiteral("D10"), QStringLiteral("H9C40"));
     AddRow(w, 5, QStringLiteral("8"), QStringLiteral("M20"), QStringLiteral("40000"));
-    ASSERT_EQ(w.Rows().size(), 2u);
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 2);
     w.cmdOK->click();
   }
   ASSERT_EQ(ed->areas.intCommTabUsed, 1);
@@ -78,19 +79,18 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
   boxes.boxes.clear();
   frmCommDataList back(*other);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
-  ASSERT_EQ(back.Rows().size(), 2u);
+  ASSERT_EQ(back.MSFlexGrid1->rowCount(), 2);
   EXPECT_EQ(back.txtLen->text(), "15");
-  const CommRow& r0 = back.Rows()[0];
-  EXPECT_EQ(r0.intSlave, 7);
-  EXPECT_EQ(r0.strMaster, "D10");
-  EXPECT_EQ(r0.strSlaveData, "H9C40");  // the hex kind came back with the formats
-  EXPECT_EQ(r0.intSlaveType, 4);
-  const CommRow& r1 = back.Rows()[1];
-  EXPECT_EQ(r1.intSlave, 8);
-  EXPECT_EQ(r1.strMaster, "M20");
-  EXPECT_EQ(r1.strSlaveData, "40000");
-  EXPECT_EQ(r1.intSlaveType, 0);
-  EXPECT_EQ(r1.intBit, 1);
+  const auto cell = [&](int r, int c) { return back.MSFlexGrid1->item(r, c)->text(); };
+  EXPECT_EQ(cell(0, 4), "7");  // slave
+  EXPECT_EQ(cell(0, 2), "D10");  // master
+  EXPECT_EQ(cell(0, 6), "H9C40");  // the hex kind came back with the formats
+  EXPECT_EQ(cell(0, 5), "4");  // the slave address kind
+  EXPECT_EQ(cell(1, 4), "8");
+  EXPECT_EQ(cell(1, 2), "M20");
+  EXPECT_EQ(cell(1, 6), "40000");
+  EXPECT_EQ(cell(1, 5), "0");
+  EXPECT_EQ(cell(1, 8), "B");
 }
 
 }  // namespace

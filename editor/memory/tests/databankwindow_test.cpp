@@ -90,6 +90,20 @@ class DataBankWindow : public ::testing::Test {
     w->textWorkingRange->setText(text);
     QTest::keyClick(w->textWorkingRange, Qt::Key_Return);
   }
+  // Whether closing the window asks to save its changes. The question is
+  // answered Cancel, so the window stays; without changes it closes.
+  static bool AsksToSave(frmDataBank2& win) {
+    msgbox::ScriptedSink asked;
+    asked.Answer(msgbox::Cancel);
+    QTest::keyClick(win.MSFlexGrid1, Qt::Key_Escape);
+    if (asked.boxes.isEmpty()) return false;
+    EXPECT_EQ(asked.boxes.size(), 1);
+    EXPECT_EQ(asked.boxes.first().text, GetResText(kTextDataChangedSave));
+    return true;
+  }
+  bool AsksToSave() { return AsksToSave(*w); }
+  // The page the window shows, as its scroll bar stands.
+  int Page() const { return w->VScroll1->value(); }
   OpsState& ops() { return ed->comm.ops; }
   MemoryEditorsState& mem() { return ed->memory; }
 
@@ -113,7 +127,7 @@ TEST_F(DataBankWindow, LoadShowsPageZeroOfTheRange) {
   EXPECT_EQ(w->VScroll1->maximum(), 100);
   EXPECT_EQ(Cell(1, 7, 5), "");  // belongs to no word
   w->VScroll1->setValue(1);
-  EXPECT_EQ(w->CurrentPage(), 1);
+  EXPECT_EQ(Page(), 1);
   EXPECT_EQ(Cell(1, 1, 1), " 5");
 }
 
@@ -141,9 +155,9 @@ TEST_F(DataBankWindow, WorkingRangeBox) {
     EXPECT_EQ(w->textWorkingRange->text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(ops().lngDBFirstPage, c.first);
     EXPECT_EQ(ops().lngDBLastPage, c.last);
-    EXPECT_TRUE(w->Modified());  // also a refused range counts
-    EXPECT_GE(w->CurrentPage(), c.first);
-    EXPECT_LE(w->CurrentPage(), c.last);
+    EXPECT_TRUE(AsksToSave());  // also a refused range counts
+    EXPECT_GE(Page(), c.first);
+    EXPECT_LE(Page(), c.last);
     EXPECT_EQ(w->VScroll1->maximum(), c.last);
     EXPECT_GE(ed->dataBank.bytDataBankAttr.size(), size_t(64 * (c.last + 1)));
   }
@@ -154,14 +168,14 @@ TEST_F(DataBankWindow, PageBoxWidensTheRange) {
   w->textWorkingPage->setText(QStringLiteral("150"));
   QTest::keyClick(w->textWorkingPage, Qt::Key_Return);
   EXPECT_EQ(ops().lngDBLastPage, 150);
-  EXPECT_EQ(w->CurrentPage(), 150);
+  EXPECT_EQ(Page(), 150);
   EXPECT_EQ(w->textWorkingRange->text(), "0-150");
 
   w->textWorkingPage->setText(QStringLiteral("3000"));
   QTest::keyClick(w->textWorkingPage, Qt::Key_Return);
   EXPECT_EQ(ops().lngDBLastPage, 2045);
   EXPECT_EQ(w->textWorkingPage->text(), "2045");
-  EXPECT_EQ(w->CurrentPage(), 150);  // 3000 lies beyond the largest page
+  EXPECT_EQ(Page(), 150);  // 3000 lies beyond the largest page
 
   w->textWorkingPage->setText(QStringLiteral("100000"));
   QTest::keyClick(w->textWorkingPage, Qt::Key_Return);
@@ -178,7 +192,7 @@ TEST_F(DataBankWindow, RealNumberIntoADecimalPairAndUndo) {
   EXPECT_EQ(DataBankWordFormat(ed->dataBank, 13), kDbReal2);
   EXPECT_EQ(Cell(2, 2, 2), strGetDataBank32(ed->dataBank, 12));
   EXPECT_EQ(Cell(1, 2, 3), strGetDataBank16(ed->dataBank, 12));
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(AsksToSave());
   Trigger("mnuUndo");
   EXPECT_EQ(lngGetDataBank32(ed->dataBank, 12), 1234);
   EXPECT_EQ(DataBankWordFormat(ed->dataBank, 12), kDbReal2);  // the record holds format 2
@@ -303,7 +317,7 @@ TEST_F(DataBankWindow, FormatsAndUndoOnAnotherPage) {
   w->Text1->hide();
   w->VScroll1->setValue(0);
   Trigger("mnuUndo");
-  EXPECT_EQ(w->CurrentPage(), 2);
+  EXPECT_EQ(Page(), 2);
   EXPECT_EQ(w->textWorkingPage->text(), "2");
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 133), 255);
   EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0);
@@ -328,7 +342,7 @@ TEST_F(DataBankWindow, ClearAllAndClearPage) {
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 2046), 9);
   EXPECT_EQ(DataBankWordFormat(ed->dataBank, 7), kDbHex);
   EXPECT_EQ(Cell(1, 1, 8), "H0000");
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(AsksToSave());
 }
 
 TEST_F(DataBankWindow, WheelStaysInsideTheRange) {
@@ -341,7 +355,7 @@ TEST_F(DataBankWindow, WheelStaysInsideTheRange) {
   const Case cases[] = {{120, 4}, {-120, 5}, {-120, 6}, {-120, 6}, {120, 5}};
   for (const Case& c : cases) {
     w->MyVScroll2_Change(c.wParam);
-    EXPECT_EQ(w->CurrentPage(), c.page);
+    EXPECT_EQ(Page(), c.page);
   }
 }
 
@@ -377,7 +391,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     sink.boxes.clear();
     Open();
     Range(QStringLiteral("0-1"));
-    ASSERT_TRUE(w->Modified());
+    ASSERT_TRUE(AsksToSave());
     const QString path = dir.filePath(QString::fromLatin1(name));
     ASSERT_TRUE(WriteOldFile(path));
     w->chooseSaveFile = [&] { return path; };
@@ -388,11 +402,11 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     }
     EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
-    EXPECT_TRUE(w->Modified());
+    EXPECT_TRUE(AsksToSave());
     EXPECT_TRUE(w->isVisible());
     sink.Answers({msgbox::Yes});
     Trigger("mnuSave");
-    EXPECT_FALSE(w->Modified());
+    EXPECT_FALSE(AsksToSave());
     EXPECT_NE(ContentsOf(path), kOldContents);
   }
 }
@@ -456,7 +470,10 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   Trigger("mnuSave");
   EXPECT_EQ(asked, 2);  // No brings the dialog again
   EXPECT_EQ(QFileInfo(path).size(), 32 + 3 * 3 * 64);
-  EXPECT_FALSE(w->Modified());
+  // Saved: the window closes without a question; it opens again.
+  EXPECT_FALSE(AsksToSave());
+  EXPECT_FALSE(w->isVisible());
+  Open();
 
   Range(QStringLiteral("0-100"));
   intSetDataBank16(ed->dataBank, 64 * 6 + 1, 0, kDbDecimal);
@@ -471,7 +488,7 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   }
   EXPECT_EQ(ops().lngDBFirstPage, 5);
   EXPECT_EQ(ops().lngDBLastPage, 7);
-  EXPECT_EQ(w->CurrentPage(), 5);
+  EXPECT_EQ(Page(), 5);
   EXPECT_EQ(w->textWorkingRange->text(), "5-7");
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
   EXPECT_EQ(DataBankWordFormat(ed->dataBank, 64 * 6 + 1), kDbHex);
@@ -507,14 +524,17 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
     EXPECT_TRUE(win.isModal());
     win.VScroll1->setValue(3);
     SendWheel(win.MSFlexGrid1->viewport(), -120);
-    EXPECT_EQ(win.CurrentPage(), 4);
+    EXPECT_EQ(win.VScroll1->value(), 4);
+    EXPECT_EQ(win.textWorkingPage->text(), "4");
     win.Item(QStringLiteral("mnuCurPageWrite"))->trigger();
     win.Item(QStringLiteral("mnuWrite"))->trigger();
     win.VScroll1->setValue(0);
     win.Item(QStringLiteral("mnuRead"))->trigger();
     EXPECT_EQ(win.MSFlexGrid1->item(0, 2)->text(), " 42");
-    EXPECT_TRUE(win.Modified());
-    EXPECT_FALSE(win.Busy());
+    // The read is done: no wait cursor left, and the window asks to save.
+    EXPECT_NE(win.cursor().shape(), Qt::WaitCursor);
+    EXPECT_NE(win.MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(AsksToSave(win));
   };
   editors.ShowDataBank();
   EXPECT_EQ(reads, 1);

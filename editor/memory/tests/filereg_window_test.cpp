@@ -85,7 +85,32 @@ class FileRegWindow : public ::testing::Test {
     w->PrepareMenu(grid);
     w->Item(QString::fromLatin1(item))->trigger();
   }
-  int16_t Reg(int n) const { return w->WorkingCopy().regs[size_t(n)].value; }
+  // Register n as its 16-bit cell shows it: a decimal value, or "H" and
+  // four hex digits.
+  int16_t Reg(int n) const {
+    const int cols = w->chkCol8->isChecked() ? 8 : 10;
+    const QString text = Cell(1, (n - 1000) / cols + 1, (n - 1000) % cols + 1);
+    bool ok = false;
+    const int v = text.startsWith(u'H') ? text.mid(1).toInt(&ok, 16) : text.toInt(&ok);
+    EXPECT_TRUE(ok) << "D" << n << " shows \"" << text.toStdString() << "\"";
+    return int16_t(v);
+  }
+  // Whether closing the window asks before giving up its changes. The
+  // question is answered Cancel, so the window stays; without changes the
+  // window closes.
+  bool AsksOnClose() {
+    msgbox::ScriptedSink asked;
+    asked.Answer(msgbox::Cancel);
+    w->cmdCancel->click();
+    if (asked.boxes.isEmpty()) {
+      EXPECT_FALSE(w->isVisible());
+      return false;
+    }
+    EXPECT_EQ(asked.boxes.size(), 1);
+    EXPECT_EQ(asked.boxes.first().text, GetResText(kTextGiveUpModified));
+    EXPECT_TRUE(w->isVisible());
+    return true;
+  }
   QStringList Boxes() const { return BoxTexts(sink); }
 
   std::unique_ptr<Editor> ed;
@@ -99,7 +124,8 @@ TEST_F(FileRegWindow, UnitsAndColumnViewSetTheRows) {
   EXPECT_EQ(w->windowTitle(), GetResText(kTextFileRegisterPlan));
   EXPECT_EQ(Cell(1, 0, 0), "");
   EXPECT_EQ(Cell(2, 0, 0), "");
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(AsksOnClose());
+  Open();
   struct Case {
     bool col8;
     int rows;
@@ -125,7 +151,7 @@ TEST_F(FileRegWindow, UnitsAndColumnViewSetTheRows) {
     EXPECT_EQ(Cell(2, c.rows - 1, c.lastCells / 2), "-1");
     EXPECT_EQ(G(1)->isColumnHidden(9), c.col8);
   }
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(AsksOnClose());
 }
 
 TEST_F(FileRegWindow, UnitTextsThatAreRefused) {
@@ -138,9 +164,12 @@ TEST_F(FileRegWindow, UnitTextsThatAreRefused) {
     sink.boxes.clear();
     Units(c.text);
     EXPECT_EQ(Boxes(), QStringList({GetResText(c.message)})) << c.text;
-    EXPECT_EQ(w->WorkingCopy().units, 1);
     EXPECT_EQ(G(1)->rowCount(), 51);
   }
+  // OK hands back the unit count the window kept.
+  w->cmdOK->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(ed->project.intFileRegUnits, 1);
 }
 
 TEST_F(FileRegWindow, Col8AloneStillAsksAtClosing) {
@@ -222,7 +251,7 @@ TEST_F(FileRegWindow, SaveAsFailureNamesTheFile) {
 TEST_F(FileRegWindow, DecimalPointMakesARealPairOnlyWithEnter) {
   Open();
   Type(2, 1, 1, "1.5");
-  EXPECT_EQ(w->WorkingCopy().regs[1000].kind, 'R');
+  EXPECT_EQ(Cell(1, 1, 1), "H0000");  // a word of a real pair shows in hex
   EXPECT_EQ(Reg(1000), 0);
   EXPECT_EQ(uint16_t(Reg(1001)), 0x3FC0);
   EXPECT_EQ(Cell(2, 1, 1), "1.5");
@@ -231,8 +260,8 @@ TEST_F(FileRegWindow, DecimalPointMakesARealPairOnlyWithEnter) {
   TypeInto(2, 1, 3, "1.5");
   Leave(w->Text2);
   EXPECT_FALSE(w->Text2->isVisibleTo(w.get()));
-  EXPECT_EQ(w->WorkingCopy().regs[1004].kind, 'D');
-  EXPECT_EQ(Reg(1004), 2);
+  EXPECT_EQ(Cell(1, 1, 5), "2");  // decimal
+  EXPECT_EQ(Cell(2, 1, 3), "2");
   EXPECT_EQ(Reg(1005), 0);
 }
 
@@ -241,7 +270,7 @@ TEST_F(FileRegWindow, FocusLossStoresAPendingSixteenBitEdit) {
   TypeInto(1, 3, 4, "-5");
   Leave(w->Text1);
   EXPECT_EQ(Reg(1023), -5);
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(AsksOnClose());
 }
 
 TEST_F(FileRegWindow, ClipboardPaste) {
@@ -265,6 +294,8 @@ TEST_F(FileRegWindow, ClipboardPaste) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    w.reset();
+    SetUp();
     Open();
     w->chkCol8->setChecked(c.col8);
     sink.boxes.clear();
@@ -273,7 +304,10 @@ TEST_F(FileRegWindow, ClipboardPaste) {
     G(1)->setCurrentCell(c.row, c.col);
     QTest::keyClick(G(1), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Boxes(), c.boxes);
-    for (const auto& [n, v] : c.regs) EXPECT_EQ(Reg(n), v) << n;
+    // OK hands the registers back, also those past the units.
+    w->cmdOK->click();
+    EXPECT_FALSE(w->isVisible());
+    for (const auto& [n, v] : c.regs) EXPECT_EQ(ed->project.FileRegs[size_t(n)].value, v) << n;
   }
 }
 
@@ -325,8 +359,12 @@ TEST_F(FileRegWindow, FormatsAndCells) {
   EXPECT_EQ(Cell(1, 1, 1), "H00FF");
   Select(2, 1, 2, 1, 2);
   Trigger(2, "mnuRealNum2");
-  EXPECT_EQ(w->WorkingCopy().regs[1002].kind, 'R');
-  EXPECT_EQ(Cell(2, 1, 2), "HFFFFFFFF");
+  EXPECT_EQ(Cell(2, 1, 2), "HFFFFFFFF");  // no number
+  // A real pair takes a decimal text as a real number.
+  Type(2, 1, 2, "2");
+  EXPECT_EQ(Cell(2, 1, 2), "2");
+  EXPECT_EQ(Cell(1, 1, 3), "H0000");
+  EXPECT_EQ(Cell(1, 1, 4), "H4000");
   // Insert a 16-bit cell at D1000: everything moves on by one.
   G(1)->setCurrentCell(1, 1);
   w->SetActiveGrid(1);

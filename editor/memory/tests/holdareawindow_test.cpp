@@ -231,6 +231,11 @@ TEST_F(HoldAreaWindow, EditBoxClosesByFocusScrollAndEscape) {
     SCOPED_TRACE(int(c.leave));
     w.reset();
     OpenDView();
+    // An edit of D7000 first: the Undo at the end shows which edit was
+    // stored last.
+    d.Type(1, "5");
+    w->Text1->hide();
+    ASSERT_EQ(d.Cell(1), "5");
     w->activateWindow();
     const QRect cell = w->MSFlexGrid1->visualRect(w->MSFlexGrid1->model()->index(1, 2));
     QTest::mousePress(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
@@ -252,11 +257,14 @@ TEST_F(HoldAreaWindow, EditBoxClosesByFocusScrollAndEscape) {
     }
     EXPECT_FALSE(w->Text1->isVisibleTo(w.get()));
     EXPECT_EQ(Byte(7169 + 2 * 7001), c.stored ? 0x7F : 20);
-    EXPECT_EQ(w->UndoSteps(), c.stored ? 1 : 0);
     if (c.leave == Leave::Focus) {
       EXPECT_EQ(d.Cell(2), "127");
     }
     EXPECT_EQ(w->isVisible(), c.leave != Leave::Escape);
+    // Undo takes back the box's edit when it was stored, else the one of D7000.
+    d.Trigger("mnuUndo");
+    EXPECT_EQ(Byte(7169 + 2 * 7001), 20);
+    EXPECT_EQ(Byte(7169 + 2 * 7000), c.stored ? 5 : 10);
   }
 }
 
@@ -355,7 +363,7 @@ TEST_F(HoldAreaWindow, PasteFromTheClipboard) {
     d.Trigger("mnuClipboardPaste");
     EXPECT_EQ(Boxes(), c.message[0] ? QStringList({QString::fromLatin1(c.message)}) : QStringList());
     EXPECT_EQ(Values(1, 5), c.values);
-    EXPECT_FALSE(w->Busy());
+    EXPECT_NE(w->MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
   }
   // Past the last row.
   sink.boxes.clear();
@@ -383,11 +391,10 @@ TEST_F(HoldAreaWindow, UndoRestoresInReverseOrder) {
   d.Select(1, 3);
   d.Trigger("mnuClipboardPaste");
   EXPECT_EQ(Values(1, 3), QStringList({"1", "2", "3"}));
-  EXPECT_EQ(w->UndoSteps(), 3);
-  EXPECT_EQ(w->UndoValues(), 5);
+  // Three steps: the paste of three values, then each typed value.
   d.Trigger("mnuUndo");
   EXPECT_EQ(Values(1, 3), QStringList({"10", "20", "30"}));
-  EXPECT_EQ(w->UndoValues(), 2);
+  EXPECT_EQ(d.Cell(real), "-0.75");
   d.Trigger("mnuUndo");
   EXPECT_EQ(d.Cell(real), "2.5");  // the real value, not its bit pattern
   EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x40);
@@ -395,8 +402,11 @@ TEST_F(HoldAreaWindow, UndoRestoresInReverseOrder) {
   d.Trigger("mnuUndo");
   EXPECT_FALSE(ed->memory.blnGridUndo);
   EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x03);  // back near the first pattern, 03FC 03F2
+  const QString first = d.Cell(real);
   d.Trigger("mnuUndo");  // an empty store does nothing
-  EXPECT_EQ(w->UndoSteps(), 0);
+  EXPECT_EQ(d.Cell(real), first);
+  EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x03);
+  EXPECT_EQ(Values(1, 3), QStringList({"10", "20", "30"}));
   // An undo after the grid was rebuilt goes to the device it came from.
   d.Type(2, "77");
   d.Trigger("mnuShowM");
@@ -806,7 +816,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
                                  ASSERT_EQ(open.size(), 1);
                                  auto* shown = qobject_cast<frmHoldArea*>(open.first());
                                  ASSERT_NE(shown, nullptr);
-                                 EXPECT_TRUE(shown->Busy());
+                                 EXPECT_EQ(shown->MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
                                  EXPECT_FALSE(shown->close());
                                },
                                [&] { ++writes; }};
@@ -818,7 +828,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
     win.Item("mnuRead")->trigger();
     EXPECT_EQ(win.MSFlexGrid1->item(0, 2)->text(), "9");
     win.Item("mnuWrite")->trigger();
-    EXPECT_FALSE(win.Busy());
+    EXPECT_NE(win.MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(win.close());
   };
   ed->tools.blnHoldShowAll = true;
@@ -850,7 +860,7 @@ TEST_F(HoldAreaLink, ReadAndWriteTheHoldRanges) {
   d.Type(3, "h7fff");
   d.Trigger("mnuWrite");
   EXPECT_EQ(sim.Peek(5612, 6), QByteArray::fromHex("001A01007FFF"));
-  EXPECT_FALSE(win.Busy());
+  EXPECT_NE(win.MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
 }
 
 }  // namespace holdareatest

@@ -90,7 +90,7 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
     SetLadderPrintRange(*ed);
     PrintLadder(*ed);
     run.objPrintTarget = nullptr;
-    benchmark::DoNotOptimize(target.Sheets());
+    benchmark::DoNotOptimize(p.intPrintPageCount);
   }
   const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
   const int pages = PdfPages(pdf);

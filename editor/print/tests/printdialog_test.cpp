@@ -185,7 +185,7 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
     EXPECT_FLOAT_EQ(printRun().sngZoom, FitLadderNormalZoom(pv.sngBaseTwips));
     EXPECT_FLOAT_EQ(printRun().sngTwips, printRun().sngZoom * pv.sngBaseTwips);
     EXPECT_EQ(pv.intPageCount, print().intTotalPages);
-    EXPECT_FALSE(pv.Surface().isNull());
+    EXPECT_FALSE(pv.Picture1->pixmap().isNull());
     const int drawn = pv.pagesDrawn;
     // Normal: Page Down shows the next page, Page Up the one before.
     EXPECT_EQ(pv.VScroll1->pageStep(), 2);
@@ -357,7 +357,7 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
     EXPECT_GT(printRun().sngZoom, 0.2f);
     EXPECT_LT(printRun().sngZoom, 1.0f);
     // Something is drawn on the page surface.
-    const QImage& img = pv.Surface();
+    const QImage img = pv.Picture1->pixmap().toImage();
     const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
     bool inked = false;
     for (int y = 0; y < img.height() && !inked; y += 2)

@@ -56,7 +56,6 @@ TEST_F(PrintPdfTest, TheLadderPrintsToAPdfFileWithItsPageCount) {
   printRun().objPrintTarget = nullptr;
   const int pages = print().intPrintPageCount;
   EXPECT_GT(pages, 1);
-  EXPECT_EQ(target.Sheets(), pages);
   EXPECT_EQ(PdfPages(PdfPath("ladder.pdf")), pages);
 }
 
