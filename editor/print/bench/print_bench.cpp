@@ -1,6 +1,6 @@
 // Printing to a PDF file through the printer's path, as the user waits for
 // it: the light program (close to 16,384 steps in networks of one to three
-// rows with short net comments) and the dense one (every row and every
+// rows with short net comments) and the dense one (7,200 rows with every
 // contact cell used, compare contacts, 200-character net comments), each
 // without and with nicknames. The counters give the steps, the pages, the
 // file's size and the pictures drawn: the rectangles of the lines and the
@@ -93,7 +93,7 @@ double ResidentMb() {
   return 0;
 }
 
-// The print preview of the largest program opened from the print dialog as
+// The print preview of the light program opened from the print dialog as
 // the user does: the memory it adds while it shows its first page, then
 // after a page down and at 100 %. The counters give the resident memory
 // before, while shown and the growth.

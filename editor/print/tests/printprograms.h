@@ -3,8 +3,10 @@
 // - the light one: close to 16,384 steps in networks of one to three rows
 //   with contacts, branches, compare contacts, timers, boxes and short net
 //   comments;
-// - the dense one: every row of the grid used, every contact cell holding a
-//   contact, a compare contact or a line, with 200-character net comments.
+// - the dense one: 7,200 rows (206 pages without nicknames), every contact
+//   cell holding a contact, a compare contact or a line, with 200-character
+//   net comments; more than 16K steps, so that its translation stops at the
+//   limit and only the rows before it get step numbers.
 #pragma once
 
 #include <QString>
@@ -49,9 +51,9 @@ inline std::unique_ptr<Editor> LightProgram() {
 }
 
 // The rows of the dense program: every contact cell of a row holds a
-// contact of each kind, a compare contact or a line; a row in eighty is a
-// net comment of 200 characters (as many as the program's 20K of net
-// comments take), the others networks of one and two rows.
+// contact of each kind, a compare contact or a line; a net comment of 200
+// characters comes before every sixtieth network (95 of them, within the
+// program's 20K of net comments), the networks take one and two rows.
 constexpr int kDenseRows = 7200;
 
 inline std::unique_ptr<Editor> DenseProgram() {
