@@ -19,6 +19,13 @@ QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 // the canvas and is not drawn itself; colour number 0 of the canvas.
 constexpr QRgb kPaper = 0xFFFFFFFF;
 
+// Whether a picture of the list joins the pictures above and below it (a
+// link strip, a piece of the bus bar) or only those beside it (a cell's
+// element).
+bool RunsOnVertically(lv::PictureList list) {
+  return list != lv::PictureList::Element3D && list != lv::PictureList::Element2D;
+}
+
 // Eight canvas pixels as one number.
 uint64_t Eight(const uint8_t* pixels) {
   uint64_t eight;
@@ -170,22 +177,27 @@ void PrinterPrintTarget::DrawEllipse(double cx, double cy, double rx, double ry)
   painter_.drawEllipse(QPointF(Px(cx), Px(cy)), Px(rx), Px(ry));
 }
 
-const PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::PictureList list, int index) {
-  auto found = indexed_.find({int(list), index});
+PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::PictureList list, int index, int width,
+                                                                 int height) {
+  const auto key = std::make_tuple(int(list), index, width, height);
+  auto found = indexed_.find(key);
   if (found != indexed_.end()) return found->second;
   const QImage& image = pictures_.Get(list, index);
   IndexedPicture picture;
-  picture.width = image.width();
-  picture.height = image.height();
-  picture.pixels.reserve(size_t(picture.width) * size_t(picture.height));
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.reserve(size_t(width) * size_t(height));
+  picture.ink.resize(size_t(height));
   if (colours_.empty()) colours_.push_back(kPaper);
-  picture.ink.resize(size_t(picture.height));
-  for (int y = 0; y < picture.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < picture.width; ++x) {
-      auto known = std::find(colours_.begin(), colours_.end(), line[x] | 0xFF000000u);
+  const int pw = image.width(), ph = image.height();
+  for (int y = 0; y < height; ++y) {
+    const int sy = height == ph ? y : std::min(ph - 1, int((y + 0.5) * ph / height));
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = line[width == pw ? x : std::min(pw - 1, int((x + 0.5) * pw / width))] | 0xFF000000u;
+      auto known = std::find(colours_.begin(), colours_.end(), pixel);
       // The pictures have a handful of colours; past 255 the last stands in.
-      if (known == colours_.end() && colours_.size() < 256) known = colours_.insert(colours_.end(), line[x] | 0xFF000000u);
+      if (known == colours_.end() && colours_.size() < 256) known = colours_.insert(colours_.end(), pixel);
       picture.pixels.push_back(uint8_t(std::min<ptrdiff_t>(known - colours_.begin(), 255)));
       if (picture.pixels.back() != 0) {
         InkSpan& span = picture.ink[size_t(y)];
@@ -194,20 +206,151 @@ const PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::Pictur
       }
     }
   }
-  return indexed_.emplace(std::make_pair(int(list), index), std::move(picture)).first->second;
+  return indexed_.emplace(key, std::move(picture)).first->second;
+}
+
+// The lines of a picture: a pixel row inked alike at both edges is a line
+// through the picture, a rung that runs on to both neighbours, and holds
+// that ink from edge to edge (through a contact it runs on under the
+// symbol); otherwise the row's ink that reaches an edge is a line that
+// runs on to that side. In a strip (a link or a piece of the bus bar) the
+// columns alike reach the rows above and below. What the lines leave out
+// or cover is the symbol: those pixels opaque, white among them, the rest
+// clear.
+void PrinterPrintTarget::Layer(IndexedPicture& picture, bool strip) {
+  const int w = picture.width, h = picture.height;
+  const auto at = [&](int x, int y) { return picture.pixels[size_t(y) * size_t(w) + size_t(x)]; };
+  std::vector<uint8_t>& lines = picture.lines;
+  lines.assign(picture.pixels.size(), 0);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = &lines[size_t(y) * size_t(w)];
+    const uint8_t left = at(0, y), right = at(w - 1, y);
+    if (left != 0 && left == right) {
+      std::fill_n(row, w, left);
+      continue;
+    }
+    for (int x = 0; left != 0 && x < w && at(x, y) == left; ++x) row[x] = left;
+    for (int x = w - 1; right != 0 && x >= 0 && at(x, y) == right; --x) row[x] = right;
+  }
+  if (strip) {
+    for (int x = 0; x < w; ++x) {
+      // Where a column meets a row's line, the ink the picture has there.
+      const auto put = [&](int y, uint8_t colour) {
+        uint8_t& line = lines[size_t(y) * size_t(w) + size_t(x)];
+        if (line == 0 || (line != at(x, y) && colour == at(x, y))) line = colour;
+      };
+      const uint8_t top = at(x, 0), bottom = at(x, h - 1);
+      if (top != 0 && top == bottom) {
+        for (int y = 0; y < h; ++y) put(y, top);
+        continue;
+      }
+      for (int y = 0; top != 0 && y < h && at(x, y) == top; ++y) put(y, top);
+      for (int y = h - 1; bottom != 0 && y >= 0 && at(x, y) == bottom; --y) put(y, bottom);
+    }
+  }
+  picture.lineInk.assign(size_t(h), InkSpan());
+  // The symbol: where the picture differs from its lines, and a pixel
+  // around it of the lines it meets and, where it covers a line with paper,
+  // of the paper, so that no edge of a line covered shows beside it.
+  std::vector<uint8_t> cover(picture.pixels.size(), 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * size_t(w) + size_t(x);
+      if (lines[i] != 0) {
+        InkSpan& span = picture.lineInk[size_t(y)];
+        span.first = std::min(span.first, x);
+        span.last = x;
+      }
+      if (lines[i] == picture.pixels[i]) continue;
+      cover[i] = 1;
+      for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny) {
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+          const size_t n = size_t(ny) * size_t(w) + size_t(nx);
+          if (lines[n] != 0 || (picture.pixels[i] == 0 && picture.pixels[n] == 0)) cover[n] = 1;
+        }
+      }
+    }
+  }
+  QRect symbol;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (cover[size_t(y) * size_t(w) + size_t(x)]) symbol |= QRect(x, y, 1, 1);
+  picture.symbolRect = symbol;
+  if (!symbol.isEmpty()) {
+    QImage image(symbol.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < symbol.height(); ++y) {
+      auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < symbol.width(); ++x) {
+        const size_t i = size_t(symbol.top() + y) * size_t(w) + size_t(symbol.left() + x);
+        out[x] = cover[i] ? colours_[picture.pixels[i]] : (kPaper & 0x00FFFFFFu);
+      }
+    }
+    picture.symbol = image;
+  }
+  picture.layered = true;
+}
+
+void PrinterPrintTarget::Compose(const std::vector<uint8_t>& pixels, const std::vector<InkSpan>& ink, int width,
+                                 const QRect& place, const QRect& area) {
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    const size_t sy = size_t(row - place.top());
+    std::copy_n(&pixels[sy * size_t(width) + size_t(area.left() - place.left())], area.width(),
+                &canvas_[size_t(row) * size_t(canvasWidth_) + size_t(area.left())]);
+    const InkSpan& span = ink[sy];
+    if (span.first <= span.last) {
+      InkSpan& inked = inked_[size_t(row)];
+      inked.first = std::min(inked.first, std::max(area.left(), place.left() + span.first));
+      inked.last = std::max(inked.last, std::min(area.right(), place.left() + span.last));
+    }
+  }
+  painted_ |= area;
+}
+
+void PrinterPrintTarget::FlattenSymbolsUnder(const QRect& area) {
+  const int rows = int(buckets_.size()) / std::max(bucketColumns_, 1);
+  const QRect grid(0, 0, bucketColumns_, rows);
+  const QRect cells = QRect(QPoint(area.left() / kBucket, area.top() / kBucket),
+                            QPoint(area.right() / kBucket, area.bottom() / kBucket)) &
+                      grid;
+  for (int by = cells.top(); by <= cells.bottom(); ++by) {
+    for (int bx = cells.left(); bx <= cells.right(); ++bx) {
+      for (const uint32_t k : buckets_[size_t(by) * size_t(bucketColumns_) + size_t(bx)]) {
+        Placed& placed = placed_[k];
+        const IndexedPicture& picture = *placed.picture;
+        const QRect symbol = picture.symbolRect.translated(placed.at);
+        if (placed.flattened || !symbol.intersects(area)) continue;
+        placed.flattened = true;
+        // The symbol's own pixels onto the canvas, as the picture has them.
+        const QRect on = symbol & QRect(0, 0, canvasWidth_, canvasHeight_);
+        for (int row = on.top(); row <= on.bottom(); ++row) {
+          const size_t py = size_t(row - placed.at.y());
+          InkSpan& inked = inked_[size_t(row)];
+          for (int col = on.left(); col <= on.right(); ++col) {
+            const size_t i = py * size_t(picture.width) + size_t(col - placed.at.x());
+            if (picture.lines[i] == picture.pixels[i]) continue;
+            canvas_[size_t(row) * size_t(canvasWidth_) + size_t(col)] = picture.pixels[i];
+            inked.first = std::min(inked.first, col);
+            inked.last = std::max(inked.last, col);
+          }
+        }
+        painted_ |= on;
+      }
+    }
+  }
 }
 
 void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) {
-  const IndexedPicture& picture = Indexed(list, index);
-  if (picture.pixels.empty() || w <= 0 || h <= 0) return;
+  const QImage& image = pictures_.Get(list, index);
+  if (image.isNull() || w <= 0 || h <= 0) return;
   Ready();
-  if (pitch_ <= 0) pitch_ = w / picture.width;
-  // The picture's place in whole canvas pixels, its own pixels taken
-  // nearest for each (the bus bar is squeezed into a row, a compare
-  // contact's leads are short pieces of the line picture).
+  if (pitch_ <= 0) pitch_ = w / image.width();
+  // The picture's place in whole canvas pixels (the bus bar is squeezed
+  // into a row, a compare contact's leads are short pieces of the line
+  // picture).
   const int left = int(std::lround(x / pitch_)), top = int(std::lround(y / pitch_));
   const int width = int(std::lround((x + w) / pitch_)) - left, height = int(std::lround((y + h) / pitch_)) - top;
   if (width <= 0 || height <= 0) return;
+  IndexedPicture& picture = Indexed(list, index, width, height);
   const QRect place(left, top, width, height);
   if (place.right() >= canvasWidth_ || place.bottom() >= canvasHeight_) {
     const int wide = std::max({canvasWidth_, place.right() + 1, int(ScaleWidth() / pitch_) + 1});
@@ -220,38 +363,44 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
     canvasWidth_ = wide;
     canvasHeight_ = high;
     inked_.resize(size_t(high));
+    bucketColumns_ = wide / kBucket + 1;
+    buckets_.assign(size_t(bucketColumns_) * size_t(high / kBucket + 1), {});
+    for (uint32_t k = 0; k < placed_.size(); ++k) File(k);
   }
   const QRect area = place & QRect(0, 0, canvasWidth_, canvasHeight_);
-  if (area.isEmpty()) return;
-  const int pw = picture.width, ph = picture.height;
-  for (int row = area.top(); row <= area.bottom(); ++row) {
-    const int sy = height == ph ? row - top : std::min(ph - 1, int((row - top + 0.5) * ph / height));
-    const uint8_t* from = &picture.pixels[size_t(sy) * size_t(pw)];
-    uint8_t* to = &canvas_[size_t(row) * size_t(canvasWidth_)];
-    const InkSpan& ink = picture.ink[size_t(sy)];
-    InkSpan& inked = inked_[size_t(row)];
-    if (width == pw) {
-      std::copy_n(from + (area.left() - left), area.width(), to + area.left());
-      if (ink.first <= ink.last) {
-        inked.first = std::min(inked.first, std::max(area.left(), left + ink.first));
-        inked.last = std::max(inked.last, std::min(area.right(), left + ink.last));
-      }
-    } else {
-      for (int col = area.left(); col <= area.right(); ++col)
-        to[col] = from[std::min(pw - 1, int((col - left + 0.5) * pw / width))];
-      if (ink.first <= ink.last) {
-        inked.first = std::min(inked.first, area.left());
-        inked.last = std::max(inked.last, area.right());
-      }
-    }
+  if (surface_) {
+    if (!area.isEmpty()) Compose(picture.pixels, picture.ink, width, place, area);
+    return;
   }
-  painted_ |= area;
+  if (!picture.layered) Layer(picture, RunsOnVertically(list));
+  if (!area.isEmpty()) {
+    FlattenSymbolsUnder(area);
+    Compose(picture.lines, picture.lineInk, width, place, area);
+  }
+  if (!picture.symbol.isNull()) {
+    placed_.push_back({&picture, place.topLeft()});
+    File(uint32_t(placed_.size() - 1));
+  }
+}
+
+void PrinterPrintTarget::File(uint32_t k) {
+  const QRect symbol = placed_[k].picture->symbolRect.translated(placed_[k].at);
+  const int rows = int(buckets_.size()) / std::max(bucketColumns_, 1);
+  const QRect cells = QRect(QPoint(std::max(symbol.left(), 0) / kBucket, std::max(symbol.top(), 0) / kBucket),
+                            QPoint(std::max(symbol.right(), 0) / kBucket, std::max(symbol.bottom(), 0) / kBucket)) &
+                      QRect(0, 0, bucketColumns_, rows);
+  for (int by = cells.top(); by <= cells.bottom(); ++by)
+    for (int bx = cells.left(); bx <= cells.right(); ++bx)
+      buckets_[size_t(by) * size_t(bucketColumns_) + size_t(bx)].push_back(k);
 }
 
 void PrinterPrintTarget::DrawPictures() {
-  if (painted_.isEmpty()) return;
-  const std::vector<Block> blocks = BlocksOf(painted_.top(), painted_.bottom());
-  std::fill(inked_.begin() + painted_.top(), inked_.begin() + painted_.bottom() + 1, InkSpan());
+  if (painted_.isEmpty() && placed_.empty()) return;
+  std::vector<Block> blocks;
+  if (!painted_.isEmpty()) {
+    blocks = BlocksOf(painted_.top(), painted_.bottom());
+    std::fill(inked_.begin() + painted_.top(), inked_.begin() + painted_.bottom() + 1, InkSpan());
+  }
   painted_ = QRect();
   // One fill of each colour, the lightest first: on the preview's image a
   // line thinner than a pixel is widened to one, and the darkest line of a
@@ -287,8 +436,24 @@ void PrinterPrintTarget::DrawPictures() {
       painter_.setBrush(QColor::fromRgb(colour));
       painter_.drawRects(rects.data(), int(rects.size()));
     }
+    // The symbols over the lines, each picture's image written once into
+    // the document and placed again wherever the picture is; exact pixels,
+    // not a photograph's compression.
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    for (const Placed& placed : placed_) {
+      if (placed.flattened) continue;
+      const QRect& symbol = placed.picture->symbolRect;
+      painter_.drawImage(QRectF(placed.at + symbol.topLeft(), symbol.size()), placed.picture->symbol);
+    }
   }
   painter_.restore();
+  ClearSymbols();
+}
+
+void PrinterPrintTarget::ClearSymbols() {
+  placed_.clear();
+  for (auto& bucket : buckets_) bucket.clear();
 }
 
 void PrinterPrintTarget::PaintImage(const QImage& image, double x, double y, double w, double h) {
@@ -346,4 +511,5 @@ void PrinterPrintTarget::KillDoc() {
   std::fill(canvas_.begin(), canvas_.end(), uint8_t(0));
   std::fill(inked_.begin(), inked_.end(), InkSpan());
   painted_ = QRect();
+  ClearSymbols();
 }

@@ -4,12 +4,19 @@
 //
 // The ladder's pictures of a sheet are composed in their own pixels on one
 // grid, each covering what lay under it as on screen, and go onto the sheet
-// when it ends as filled rectangles, one fill of every colour: a rung or a
+// when it ends. On paper a picture is two layers: its lines that run on
+// into the next picture (a rung through a cell, a link or the bus bar from
+// top to bottom, a line from one edge) and the rest, its symbol (a
+// contact's bars and what lies between them, an arrow). The lines of the
+// sheet go on as filled rectangles, one fill of every colour: a rung or a
 // branch line that runs on through many pictures is one rectangle, so no
-// seam shows at any resolution, and the page holds few shapes. The
-// pictures' white covers only other pictures: the rectangles go onto the
-// sheet after its texts and frames. On the preview's image every rectangle
-// covers at least one whole pixel, so that no line drops out at a small zoom.
+// seam shows at any resolution; a rung runs on through the contacts too,
+// and each contact's symbol, an image made once for the document and placed
+// wherever the picture is, covers it between the bars. Their white covers
+// only other pictures: rectangles and symbols go onto the sheet after its
+// texts and frames. The preview's image gets the composed pictures whole as
+// rectangles, each covering at least one whole pixel, so that no line drops
+// out at a small zoom.
 #pragma once
 
 #include <QColor>
@@ -21,6 +28,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,14 +87,41 @@ class PrinterPrintTarget : public PrintTarget {
   struct InkSpan {
     int first = INT_MAX, last = -1;
   };
-  // A ladder picture in numbers of colours_, a byte a pixel, with the ink
-  // of each row.
+  // A ladder picture at the size it is placed, in numbers of colours_, a
+  // byte a pixel, with the ink of each row; for paper also its lines and
+  // its symbol: the pixels where the picture differs from its lines, an
+  // image whose other pixels are clear (null when the picture is all lines).
   struct IndexedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     std::vector<InkSpan> ink;
+    bool layered = false;  // lines, lineInk, symbol and symbolRect are made
+    std::vector<uint8_t> lines;
+    std::vector<InkSpan> lineInk;
+    QImage symbol;
+    QRect symbolRect;  // in the picture's pixels
   };
-  const IndexedPicture& Indexed(lv::PictureList list, int index);
+  // The picture of a list at width x height canvas pixels (the picture's
+  // own pixels taken nearest for each).
+  IndexedPicture& Indexed(lv::PictureList list, int index, int width, int height);
+  // Splits a picture into its lines and its symbol.
+  void Layer(IndexedPicture& picture, bool strip);
+  // Copies rows of picture pixels onto the canvas at place, within area.
+  void Compose(const std::vector<uint8_t>& pixels, const std::vector<InkSpan>& ink, int width, const QRect& place,
+               const QRect& area);
+  // A symbol placed on the sheet, at its top left canvas pixel.
+  struct Placed {
+    const IndexedPicture* picture;
+    QPoint at;
+    bool flattened = false;  // put onto the canvas, covered by a later picture
+  };
+  // Puts the symbols under area onto the canvas, so that a picture painted
+  // there covers them as it covers lines.
+  void FlattenSymbolsUnder(const QRect& area);
+  // Enters placed_[k] in the buckets its symbol reaches into.
+  void File(uint32_t k);
+  // Forgets the sheet's symbols.
+  void ClearSymbols();
   // A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
   struct Block {
     int x0, x1, y0, y1;
@@ -115,13 +150,20 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
-  std::map<std::pair<int, int>, IndexedPicture> indexed_;  // by list and index
+  // By list, index, width and height.
+  std::map<std::tuple<int, int, int, int>, IndexedPicture> indexed_;
   std::vector<QRgb> colours_;  // the pictures' colours; 0 is the paper
   double pitch_ = 0;           // twips a picture pixel
-  // The sheet's pictures, a byte a pixel of a pitch, row by row; 0 (paper)
-  // where no picture has ink.
+  // The sheet's pictures (on paper their lines), a byte a pixel of a pitch,
+  // row by row; 0 (paper) where no picture has ink.
   std::vector<uint8_t> canvas_;
   int canvasWidth_ = 0, canvasHeight_ = 0;
   std::vector<InkSpan> inked_;  // of each canvas row: only there is ink looked for
   QRect painted_;               // the canvas pixels pictures cover since the sheet began
+  // The sheet's symbols in the order painted, and for each square of
+  // kBucket canvas pixels the symbols that reach into it.
+  static constexpr int kBucket = 32;
+  std::vector<Placed> placed_;
+  std::vector<std::vector<uint32_t>> buckets_;
+  int bucketColumns_ = 0;
 };

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
+#include <memory>
 
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printerpage.h"
@@ -262,9 +264,16 @@ TEST_F(PrintPdfTest, RungsAndBranchLinesAreContinuousOnThePage) {
     }
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "the ladder's pictures went into the PDF as images";
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    // The lines are shapes; a contact's symbol is one image in the file
+    // (with its mask), placed at every contact of its kind: seven normally
+    // open contacts and one normally closed.
+    const PdfDrawing drawing = ReadPdfDrawing(pdf);
+    ASSERT_EQ(drawing.pages.size(), 1u);
+    const PictureMarks marks = MarksOf(drawing.pages[0]);
+    EXPECT_EQ(marks.images, 8);
+    EXPECT_EQ(drawing.images, 2 * 2);
+    EXPECT_GT(marks.rectangles, 0);
 
     if (render.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     const QString png = PdfPath("lines");
@@ -298,6 +307,16 @@ TEST_F(PrintPdfTest, RungsAndBranchLinesAreContinuousOnThePage) {
       ASSERT_EQ(Column(page, x, rung - 4 * k, rung + 4 * k).toStdString(), across.toStdString())
           << "column " << x << " of " << left << ".." << right;
 
+    // The rung runs on under the contacts as one shape, and each contact's
+    // symbol covers it between its bars: left of the stretch, past the
+    // contact's right bar, lie columns of paper across the rung.
+    int bar = left;
+    while (bar > 0 && Inked(page, bar - 1, rung)) --bar;
+    int paper = bar;
+    const QString blank(8 * k + 1, u'.');
+    while (paper > 0 && Column(page, paper - 1, rung - 4 * k, rung + 4 * k) == blank) --paper;
+    EXPECT_GE(bar - paper, 5 * k) << "between the bars of the contact at " << bar;
+
     // The branch line: the longest vertical line below the first rung left
     // of the stretch (the bus bar aside); the second rung ends at it.
     int branch = -1, longest = 0;
@@ -321,6 +340,152 @@ TEST_F(PrintPdfTest, RungsAndBranchLinesAreContinuousOnThePage) {
       ASSERT_EQ(Row(page, y, branch - 4 * k, branch + 4 * k).toStdString(), line.toStdString())
           << "row " << y << " between " << rung << " and " << rung + 2 * pitch;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A printer's target that draws none of the ladder's pictures: the fault
+// the benchmark must find.
+class DrawsNoPictures : public PrinterPrintTarget {
+ public:
+  using PrinterPrintTarget::PrinterPrintTarget;
+  void PaintPicture(lv::PictureList, int, double, double, double, double) override {}
+};
+
+// The benchmark's verdict on a printout: a printout with its pictures
+// passes, one whose target drew none fails.
+TEST_F(PrintPdfTest, APrintoutWithoutItsPicturesIsFoundOut) {
+  PagesOfRows(120);
+  for (const bool pictures : {true, false}) {
+    SCOPED_TRACE(pictures ? "pictures drawn" : "no pictures drawn");
+    const QString pdf = PdfPath(pictures ? "pictures.pdf" : "none.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::unique_ptr<PrinterPrintTarget> target =
+        pictures ? std::make_unique<PrinterPrintTarget>(printer) : std::make_unique<DrawsNoPictures>(printer);
+    printRun().objPrintTarget = target.get();
+    print().dlg.optPrintRange = 1;
+    SetLadderPrintRange(ed());
+    PrintLadder(ed());
+    printRun().objPrintTarget = nullptr;
+    target.reset();
+    const PdfDrawing drawing = ReadPdfDrawing(pdf);
+    ASSERT_GT(print().intPrintPageCount, 1);
+    ASSERT_EQ(int(drawing.pages.size()), print().intPrintPageCount);
+    if (pictures) {
+      EXPECT_EQ(LadderPrintoutFault(drawing, print().intPrintPageCount), QString());
+      // Each page: its rows' contacts placed as symbols, its lines as
+      // rectangles.
+      for (const QByteArray& page : drawing.pages) {
+        EXPECT_GT(MarksOf(page).images, 0);
+        EXPECT_GT(MarksOf(page).rectangles, 0);
+      }
+    } else {
+      EXPECT_EQ(LadderPrintoutFault(drawing, print().intPrintPageCount),
+                QStringLiteral("page 1 shows none of the ladder's pictures"));
+    }
+    EXPECT_EQ(LadderPrintoutFault(drawing, print().intPrintPageCount + 1),
+              QStringLiteral("the PDF file's pages are not the printout's"));
+  }
+  EXPECT_EQ(LadderPrintoutFault(ReadPdfDrawing(PdfPath("missing.pdf")), 1),
+            QStringLiteral("the PDF file can not be read"));
+}
+
+// The page's pixels of an area, each inked (#) or paper (.), row by row.
+QStringList Ink(const QImage& page, const QRect& area) {
+  QStringList rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    QString row;
+    for (int x = area.left(); x <= area.right(); ++x)
+      row += x >= 0 && y >= 0 && x < page.width() && y < page.height() && qGray(page.pixel(x, y)) < 240 ? u'#' : u'.';
+    rows << row;
+  }
+  return rows;
+}
+
+// A picture covers what lay under it, a contact's symbol as well as its
+// lines, on paper as in the preview: a contact painted over by the empty
+// picture leaves paper, one painted over by a line leaves the line.
+TEST_F(PrintPdfTest, APicturePaintedOverAContactCoversIt) {
+  const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  constexpr double kPitch = 30;  // twips a picture pixel: 1/48 inch
+  const int normallyOpen = 1 + 30, normallyClosed = 2 + 30, line = 6 + 30, empty = 8 + 30;
+  const auto paint = [&](PrintTarget& target) {
+    target.SetPicturePitch(kPitch);
+    const auto at = [&](lv::PictureList list, int index, int column) {
+      target.PaintPicture(list, index, 1440 + column * 60 * kPitch, 1440, 56 * kPitch, 19 * kPitch);
+    };
+    at(lv::PictureList::Element3D, normallyOpen, 0);
+    at(lv::PictureList::Element3D, empty, 0);
+    at(lv::PictureList::Element3D, normallyClosed, 1);
+    at(lv::PictureList::Element3D, line, 1);
+    at(lv::PictureList::Element3D, normallyClosed, 2);  // stays
+    target.EndDoc();
+  };
+  // The pictures' places on a page of dpi pixels an inch whose printable
+  // area begins at offset.
+  const auto places = [&](double dpi, QPointF offset) {
+    std::vector<QRect> cells;
+    for (int column = 0; column < 3; ++column) {
+      const double x = (1440 + column * 60 * kPitch) / 1440.0 * dpi + offset.x(), y = dpi + offset.y();
+      cells.emplace_back(QPoint(int(std::ceil(x)), int(std::ceil(y))),
+                         QPoint(int(x + 56 * kPitch / 1440.0 * dpi) - 1, int(y + 19 * kPitch / 1440.0 * dpi) - 1));
+    }
+    return cells;
+  };
+  const auto check = [&](const QImage& page, const std::vector<QRect>& cells, double pixel) {
+    const QStringList first = Ink(page, cells[0]);
+    EXPECT_EQ(first.join(u'\n').count(u'#'), 0) << first.join(u'\n').toStdString();
+    // The line: the rung's three rows (5, 6 and 7 of the picture) inked
+    // from edge to edge, the rest paper.
+    const QStringList second = Ink(page, cells[1]);
+    const QString full(cells[1].width(), u'#'), none(cells[1].width(), u'.');
+    for (int y = 0; y < second.size(); ++y) {
+      const double row = (y + 0.5) / pixel;  // in picture pixels from the top
+      if (row > 5.3 && row < 7.7)
+        EXPECT_EQ(second[y].toStdString(), full.toStdString()) << "row " << y;
+      else if (row < 4.7 || row > 8.3)
+        EXPECT_EQ(second[y].toStdString(), none.toStdString()) << "row " << y;
+    }
+    // The contact left alone keeps its bars and slash.
+    EXPECT_GT(Ink(page, cells[2]).join(QString()).count(u'#'), 100);
+  };
+
+  {
+    SCOPED_TRACE("preview");
+    QPrinter printer(QPrinter::HighResolution);
+    QImage surface(1200, 800, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    PrinterPrintTarget target(printer, surface, 1.0);
+    paint(target);
+    check(surface, places(96, QPointF()), 2.0);  // 15 twips a screen pixel
+  }
+  const QString pdf = PdfPath("covered.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    PrinterPrintTarget target(printer);
+    paint(target);
+  }
+  if (render.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  for (const int dpi : {150, 600}) {
+    SCOPED_TRACE(dpi);
+    QProcess run;
+    // The top left of the page, four inches by two.
+    run.start(render, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-W"), QString::number(4 * dpi),
+                       QStringLiteral("-H"), QString::number(2 * dpi), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, PdfPath("covered")});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QImage page(PdfPath("covered.png"));
+    ASSERT_FALSE(page.isNull());
+    check(page, places(dpi, QPointF()), dpi * kPitch / 1440.0);
   }
 }
 
