@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -788,6 +791,44 @@ TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
   main->close();
   main.reset();
   EXPECT_FALSE(MainWindowHooked());
+}
+
+// The start on the fonts the system lists (the test run's, or the machine's
+// own where a run keeps them): each Windows font name a window asks for is
+// drawn with its installed stand-in, whatever other font the system would
+// match to the name (Ghostscript's fonts answer to "Courier", Noto to
+// "MS Sans Serif"); a name installed under its own name is drawn with itself.
+TEST_F(CoreWindows, StartDrawsEachWindowsFontNameWithItsStandIn) {
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "22");
+  msgbox::ScriptedSink sink;
+  StartupEnv env;
+  env.createMainWindow = CreateStandInMainWindow;
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  const char* const kWindowsNames[] = {
+      "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Courier New", "Courier", "Times New Roman",
+      "MingLiU", "PMingLiU", "SimSun", "NSimSun",
+      "\u7d30\u660e\u9ad4", "\u65b0\u7d30\u660e\u9ad4", "\u5b8b\u4f53", "\u65b0\u5b8b\u4f53",
+  };
+  const QStringList installed = QFontDatabase::families();
+  for (const char* n : kWindowsNames) {
+    const QString name = QString::fromUtf8(n);
+    const QString standIn = FontSubstitute(name);
+    ASSERT_FALSE(standIn.isEmpty()) << n;
+    ASSERT_TRUE(installed.contains(standIn)) << n;
+    const QString drawnWith = installed.contains(name) ? name : standIn;
+    for (bool bold : {false, true}) {
+      QFont f(name, 9);
+      f.setBold(bold);
+      EXPECT_EQ(QFontInfo(f).family(), drawnWith) << n << (bold ? " bold" : "");
+    }
+  }
+  // The interface, fixed-pitch and serif fonts the start chose are among them.
+  EXPECT_EQ(ed_->start.strUiFontName, "MS Sans Serif");
+  EXPECT_EQ(ed_->start.strMonoFontName, "Courier New");
+  EXPECT_EQ(ed_->start.strSerifFontName, "Times New Roman");
+  main->close();
 }
 
 TEST_F(CoreWindows, StartWithAProjectOnTheCommandLine) {

@@ -32,6 +32,7 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "editor/core/tests/programfonts.h"
 #include "editor/core/tests/test_app.h"
 
 // The main window as the tests load it (MainFixture lays its ladder window
@@ -48,6 +49,7 @@ class MainFixture : public ::testing::Test {
     TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed_ = MakeViewEditor();
+    EXPECT_TRUE(UseProgramFonts(*ed_)) << "the interface fonts are not installed";
     ed_->start.intFrameTopHeight = 98;
     ed_->start.intCaptionHeight = 34;
     ed_->start.lngUiLcid = 1033;

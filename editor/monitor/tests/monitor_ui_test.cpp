@@ -286,10 +286,14 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
     return shown.copy(free);
   };
   // A window a little taller than its monitor rows need: the second row
-  // below them begins above the window's bottom edge, at the tabs.
+  // below them begins above the window's bottom edge, at the tabs: eleven
+  // monitor rows of 55 pixels end at 605, the twelfth at 660, and the window
+  // is made 662 pixels high, whatever height the main window's menus and
+  // bars (and so the fonts) left it.
   QWidget* frame = view->parentWidget();
-  frame->resize(frame->width(), frame->height() + 22);
+  frame->resize(frame->width(), frame->height() + 12 * 55 + 2 - view->height());
   QApplication::processEvents();
+  ASSERT_EQ(view->height(), 12 * 55 + 2);
   const QImage editing = tabsPlace();
   ASSERT_GT(editing.width(), 100);
   StartFromMenu();
