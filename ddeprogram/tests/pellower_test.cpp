@@ -258,7 +258,7 @@ TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
   SecondChannelAtBoxSink sink(m);
   Start();
   ASSERT_EQ(sink.boxes.size(), 2);  // S1 and S2 of channel L
-  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! (COM 9)");
+  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! /nonexistent/tty: No such file or directory (COM 9)");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(sink.connectedAtBox, QList<bool>({true, true}));
   EXPECT_EQ(m.udtProjects[1].udtChannels[1].udtStations[1].intConnected, 0);

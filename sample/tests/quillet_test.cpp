@@ -126,7 +126,7 @@ TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
     emit w->cbComPort->activated(4);
     w->cmdConnect->click();
     ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! (COM 5)"));
+    EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! /nonexistent/ttyPLC: No such file or directory (COM 5)"));
   }
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);
