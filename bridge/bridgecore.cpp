@@ -61,8 +61,12 @@ QString Setting(Side side, const QString& key, const QString& defaultValue) {
   return settings::GetSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, defaultValue);
 }
 
-void SaveSetting(Side side, const QString& key, const QString& value) {
-  settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value);
+bool SaveSetting(Side side, const QString& key, const QString& value, QString* why) {
+  return settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value, why);
+}
+
+bool SaveSettings(Side side, const QList<QPair<QString, QString>>& values, QString* why) {
+  return settings::SaveSettings(ProgramTitle(side), QString::fromLatin1(kSection), values, why);
 }
 
 // --- Requests from the editor ----------------------------------------------------
@@ -227,11 +231,11 @@ QStringList SerialRelay::ScanPorts(QString& listText) {
   return items;
 }
 
-void SerialRelay::ChoosePort(const QString& listText) {
+bool SerialRelay::ChoosePort(const QString& listText, QString* why) {
   ClosePort();
   const int n = PortOfListText(listText);
   if (n > 0) port_.setCommPort(n);
-  SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()));
+  return SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()), why);
 }
 
 bool SerialRelay::OpenPort() {

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -36,9 +38,11 @@ QString ProgramTitle(Side side);
 // table has no entry), from the program's own table, then the shared one.
 QString BridgeText(Side side, int number);
 
-// Settings of section "Setting" under the program's title.
+// Settings of section "Setting" under the program's title. A save that
+// cannot be written returns false with the reason in why.
 QString Setting(Side side, const QString& key, const QString& defaultValue);
-void SaveSetting(Side side, const QString& key, const QString& value);
+bool SaveSetting(Side side, const QString& key, const QString& value, QString* why = nullptr);
+bool SaveSettings(Side side, const QList<QPair<QString, QString>>& values, QString* why = nullptr);
 
 // The log ring shown in the window: 13 lines in Tamblin, 16 in Wexcombe.
 // Lines are written over indexes 0 to size - 2 in turn; the line after the
@@ -124,8 +128,9 @@ class SerialRelay : public QObject {
   QStringList ScanPorts(QString& listText);
   bool portsListed() const { return portsListed_; }
   // The user's port choice from the list text ("COM 5", "COM12"): closes
-  // the port, takes the number and saves it.
-  void ChoosePort(const QString& listText);
+  // the port, takes the number and saves it; false with the reason in why
+  // when the setting cannot be saved (the number is taken all the same).
+  bool ChoosePort(const QString& listText, QString* why = nullptr);
 
   bool OpenPort();
   void ClosePort();

@@ -35,6 +35,7 @@
 #include "tools/plcsim/fixture.h"
 #include "platform/tests/freeport.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -340,6 +341,104 @@ TEST_F(TamblinTest, EditorClosingAndExitSaveTheAddress) {
   window->txtIP->setText(QStringLiteral("127.0.0.9"));
   window->mnuShellExit_Click();
   EXPECT_EQ(bridge::Setting(Side::Tamblin, QStringLiteral("RemoteIP"), QString()), QStringLiteral("127.0.0.9"));
+}
+
+// A setting the bridge cannot save is said, not dropped: Wexcombe's new port
+// (Enter) listens but is not kept, Tamblin's new address at exit, the port
+// chosen from the list: each says "ERROR " and why in a box and in the log,
+// and the settings file keeps what it held.
+TEST_F(BridgeTest, ASettingThatCannotBeSavedIsSaid) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  const quint16 old = FreeLoopbackPort();
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(old));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+  msgbox::Sink* sink = msgbox::CurrentSink();
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  for (Side side : {Side::Wexcombe, Side::Tamblin}) {
+    SCOPED_TRACE(bridge::ProgramTitle(side).toStdString());
+    AnsweredBoxes shown;
+    const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(side);
+    ASSERT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+    const QString title = bridge::ProgramTitle(side);
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    const QString said = QStringLiteral("ERROR ") + unwritable.Reason();
+    const auto saidAt = [&](int boxes) {
+      if (!WaitFor([&] { return shown.texts.size() >= boxes; })) return false;
+      EXPECT_EQ(shown.texts.size(), boxes);
+      EXPECT_EQ(shown.texts.last().toStdString(), said.toStdString());
+      EXPECT_EQ(shown.owners.last(), window.get());
+      EXPECT_TRUE(ShownLines(*window).last().isEmpty());
+      return window->txtShow->toPlainText().count(said) == boxes;
+    };
+    // The port chosen from the list.
+    window->cbComPort->setEditText(QStringLiteral("COM 3"));
+    window->cbComPort_Click();
+    EXPECT_TRUE(saidAt(1)) << window->txtShow->toPlainText().toStdString();
+    if (side == Side::Wexcombe) {
+      auto* w = static_cast<bridge::frmTcpServer*>(window.get());
+      const quint16 next = FreeLoopbackPort();
+      w->txtLocalPort->setText(QString::number(next));
+      QTest::keyClick(w->txtLocalPort, Qt::Key_Return);
+      EXPECT_TRUE(saidAt(2)) << w->txtShow->toPlainText().toStdString();
+      EXPECT_TRUE(w->TcpServer->isListening());
+      EXPECT_EQ(w->TcpServer->serverPort(), next);
+      EXPECT_TRUE(unwritable.KeptText(title).contains(QByteArray("LocalPort=") + QByteArray::number(old)));
+      w->mnuShellExit_Click();
+    } else {
+      auto* w = static_cast<bridge::frmTcpClient*>(window.get());
+      w->txtIP->setText(QStringLiteral("192.168.0.9"));
+      w->mnuShellExit_Click();
+      EXPECT_TRUE(saidAt(2)) << w->txtShow->toPlainText().toStdString();
+      EXPECT_TRUE(unwritable.KeptText(title).contains("RemoteIP=127.0.0.1"));
+    }
+    EXPECT_TRUE(unwritable.KeptText(title).contains("ComPort=2"));
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
+}
+
+// Nothing listens at the editor's address: the reconnect every 3 s arms the
+// report of a failed connect each time, and the report still comes 5 s
+// after the first attempt (on the clock), once, with its time.
+TEST_F(TamblinTest, NothingListeningAtTheAddressIsSaidWithinSeconds) {
+  clk::ManualClock clock;
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemotePort"), QString::number(FreeLoopbackPort()));
+  msgbox::Sink* sink = msgbox::CurrentSink();
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  {
+    AnsweredBoxes shown;
+    const std::unique_ptr<bridge::BridgeWindow> started = bridge::StartBridge(Side::Tamblin);
+    auto* w = static_cast<bridge::frmTcpClient*>(started.get());
+    const auto failures = [w] { return w->txtShow->toPlainText().count(QStringLiteral("Connecting is failure!")); };
+    // The reconnect's ticks, 3 s apart.
+    w->Timer1_Timer();
+    clock.Advance(bridge::frmTcpClient::kReconnectMs);
+    w->Timer1_Timer();
+    EXPECT_TRUE(w->Timer2->isActive());
+    clock.Advance(1999);
+    w->Timer2_Timer();
+    EXPECT_EQ(failures(), 0);
+    clock.Advance(1);
+    // Timer2's own check finds the 5 s passed.
+    ASSERT_TRUE(WaitFor([&] { return failures() > 0; }));
+    EXPECT_EQ(failures(), 1);
+    EXPECT_FALSE(w->Timer2->isActive());
+    EXPECT_FALSE(w->Connected());
+    const QStringList lines = ShownLines(*w).filter(QStringLiteral("Connecting is failure!"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d Connecting is failure!$")).match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+    started->mnuShellExit_Click();
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
 }
 
 // --- Wexcombe --------------------------------------------------------------------
