@@ -13,6 +13,7 @@
 #include "platform/com/comobject.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/numtexts.h"
 #include "platform/serialport.h"
 #include "platform/tests/realmessagebox.h"
 #include "sample/dllquillet.h"
@@ -128,6 +129,36 @@ TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! /nonexistent/ttyPLC: No such file or directory (COM 5)"));
   }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
+}
+
+// Qt's own texts speak the user's language: the OK button of the box that
+// says the component is not registered, which Qt draws.
+TEST(Quillet, QtsOwnTextsSpeakTheUsersLanguage) {
+  TestApp<QApplication>();
+  msgbox::Sink* sink = msgbox::CurrentSink();
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
+  const struct {
+    QLocale locale;
+    const char* ok;
+  } cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "確定"},
+      {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "确定"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), "OK"},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    AnsweredBoxes shown;
+    const std::unique_ptr<DllQuillet> w = StartQuillet();
+    ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
+    EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+  }
+  QLocale::setDefault(before);
+  texts::UseQtTranslations(texts::Language::English);
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);
 }
