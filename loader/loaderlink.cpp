@@ -59,11 +59,12 @@ void Loader::LoadSettings() {
   stationText = H2(stationNum);
 }
 
-void Loader::SaveSettings() const {
-  settings::SaveSettings(QString::fromLatin1(kSettingsTitle), QString::fromLatin1(kSettingsSection),
-                         {{QStringLiteral("CommPort"), QString::number(comPort)},
-                          {QStringLiteral("StationNum"), QString::number(stationNum)},
-                          {QStringLiteral("BaudRate"), QString::number(baud)}});
+bool Loader::SaveSettings(QString* why) const {
+  return settings::SaveSettings(QString::fromLatin1(kSettingsTitle), QString::fromLatin1(kSettingsSection),
+                                {{QStringLiteral("CommPort"), QString::number(comPort)},
+                                 {QStringLiteral("StationNum"), QString::number(stationNum)},
+                                 {QStringLiteral("BaudRate"), QString::number(baud)}},
+                                why);
 }
 
 QString Loader::SettingsText() const { return LineSettingsText(QString::number(baud), link.softParity); }

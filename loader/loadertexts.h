@@ -56,6 +56,7 @@ enum TextNo : int {
   txtStationRange = 372,
   txtChooseBaud = 373,
   txtPortOpenFailed = 374,  // another program holds the port; " (COM n)" follows
+  txtSettingsNotSaved = 375,  // "The settings cannot be saved: ", the reason follows
 };
 
 // The text of a number in the user's language (English when that table

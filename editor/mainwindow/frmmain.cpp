@@ -929,7 +929,10 @@ void frmMain::MDIForm_Unload() {
   rect.top = static_cast<float>(twips::FromPixels(normal.y()));
   rect.width = static_cast<float>(twips::FromPixels(normal.width()));
   rect.height = static_cast<float>(twips::FromPixels(normal.height()));
-  WriteUnloadSettings(ed_, minimized, state, rect);
+  // Settings the file cannot keep are said: the next start reads the old.
+  QString why;
+  if (!WriteUnloadSettings(ed_, minimized, state, rect, &why))
+    ShowMessage(GetResText(kTextSettingsNotSaved) + why, msgbox::Exclamation, ProgramTitle());
   // Drop the port pointer and free the parse and edit buffers.
   objCommPort = nullptr;
   ::FreePartialParse(ed_);

@@ -28,6 +28,7 @@
 #include "loader_fixture.h"
 #include "editor/comm/tests/pty.h"
 #include "platform/tests/filepermissions.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -230,6 +231,26 @@ TEST_F(LoaderWindows, PortSettingsScanMarksThePlcAndRefusesABadStation) {
   EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "StationNum"), "5");
   EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "BaudRate"), "9600");
   EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "CommPort"), "1");
+}
+
+// Port settings the settings file cannot keep are used for this run and
+// said with the reason; the file holds what it held.
+TEST_F(LoaderWindows, PortSettingsThatCannotBeSavedAreSaid) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  carrowby::frmConfig dialog(w.loader, &w);
+  dialog.Timer1_Timer();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  dialog.txtStationNum->setText("5");
+  dialog.cmdOK->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(w.loader.stationText, "05");
+  ASSERT_EQ(sink.boxes.size(), 1) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(sink.boxes[0].text.toStdString(), ("The settings cannot be saved: " + unwritable.Reason()).toStdString());
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_FALSE(unwritable.KeptText(QStringLiteral("Carrowby")).contains("StationNum=5"));
 }
 
 TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
