@@ -31,10 +31,10 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
-#include "platform/numtexts.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/unwritablesettings.h"
 
@@ -164,28 +164,20 @@ TEST_F(BridgeTest, QtsOwnTextsSpeakTheUsersLanguage) {
   ASSERT_TRUE(taken.listen(QHostAddress::Any));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
-  const struct {
-    QLocale locale;
-    const char* ok;
-  } cases[] = {
-      {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "確定"},
-      {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "确定"},
-      {QLocale(QLocale::English, QLocale::UnitedKingdom), "OK"},
-  };
-  const QLocale before;
   msgbox::Sink* sink = msgbox::CurrentSink();
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.locale.name().toStdString());
-    QLocale::setDefault(c.locale);
-    AnsweredBoxes shown;
-    const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(Side::Wexcombe);
-    ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
-    EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
-    window->mnuShellExit_Click();
+  {
+    const QtLanguages languages;
+    for (const QtLanguageCase& c : languages.Cases()) {
+      SCOPED_TRACE(c.locale.name().toStdString());
+      languages.Use(c);
+      AnsweredBoxes shown;
+      const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(Side::Wexcombe);
+      ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
+      EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+      window->mnuShellExit_Click();
+    }
   }
-  QLocale::setDefault(before);
-  texts::UseQtTranslations(texts::Language::English);
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);
 }

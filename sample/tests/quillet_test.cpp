@@ -13,8 +13,8 @@
 #include "platform/com/comobject.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
-#include "platform/numtexts.h"
 #include "platform/serialport.h"
+#include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
 #include "sample/dllquillet.h"
 #include "tools/plcsim/fixture.h"
@@ -140,25 +140,17 @@ TEST(Quillet, QtsOwnTextsSpeakTheUsersLanguage) {
   msgbox::Sink* sink = msgbox::CurrentSink();
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
-  const struct {
-    QLocale locale;
-    const char* ok;
-  } cases[] = {
-      {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "確定"},
-      {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "确定"},
-      {QLocale(QLocale::English, QLocale::UnitedKingdom), "OK"},
-  };
-  const QLocale before;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.locale.name().toStdString());
-    QLocale::setDefault(c.locale);
-    AnsweredBoxes shown;
-    const std::unique_ptr<DllQuillet> w = StartQuillet();
-    ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
-    EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+  {
+    const QtLanguages languages;
+    for (const QtLanguageCase& c : languages.Cases()) {
+      SCOPED_TRACE(c.locale.name().toStdString());
+      languages.Use(c);
+      AnsweredBoxes shown;
+      const std::unique_ptr<DllQuillet> w = StartQuillet();
+      ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
+      EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+    }
   }
-  QLocale::setDefault(before);
-  texts::UseQtTranslations(texts::Language::English);
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);
 }
