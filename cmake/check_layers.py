@@ -76,7 +76,7 @@ SATELLITES = {
     "quillet_ui": {"platform", "platform_com", "platform_ui"},
     "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
     "dunmark_ui": {"dunmark_model", "pellow", "platform_com", "core_hex", "platform", "platform_dde",
-                   "platform_serial"},
+                   "platform_serial", "platform_ui"},
 }
 
 WIDGETS = "Qt6::Widgets"

@@ -79,6 +79,10 @@ int ShowMessage(const QString& prompt, int buttons, const QString& title) {
   return msgbox::Show(prompt, buttons, title.isEmpty() ? ProgramTitle() : title);
 }
 
+void SayUnsavedSettings(const QString& why) {
+  ShowMessage(GetResText(kTextSettingsNotSaved) + why, msgbox::Exclamation, ProgramTitle());
+}
+
 void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,
                        int32_t line) {
   ed.err.err = RuntimeError{number, description, source, QString(), 0, line};

@@ -16,6 +16,9 @@ QString ProgramTitle();
 // the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No ...). An empty title shows
 // the program title.
 int ShowMessage(const QString& prompt, int buttons = 0, const QString& title = QString());
+// Says that settings the user chose cannot be kept (the next start reads
+// the ones saved before), with the reason a failed save gave.
+void SayUnsavedSettings(const QString& why);
 
 // The run-time error being handled: what the error handler of a procedure
 // caught before it reports it.

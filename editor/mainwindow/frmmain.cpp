@@ -519,7 +519,8 @@ void frmMain::SwitchLanguage(texts::Language language) {
   const QString captionTexts[] = {GetResText(kTextLadderEntryEdit), GetResText(kTextUploadPlc)};
   const QString portText = GetResText(kTextComPortTitle);
   ApplyUiLanguage(ed_, language);
-  StoreLanguage(language);
+  QString why;
+  const bool stored = StoreLanguage(language, &why);
   ApplyCaptions(true);
   ApplyTooltips();
   ShowInsertMode();
@@ -550,6 +551,8 @@ void frmMain::SwitchLanguage(texts::Language language) {
     QEvent changed(QEvent::LanguageChange);
     QCoreApplication::sendEvent(w, &changed);
   }
+  // Said in the language chosen.
+  if (!stored) SayUnsavedSettings(why);
 }
 
 // --- Load -------------------------------------------------------------------
@@ -929,7 +932,9 @@ void frmMain::MDIForm_Unload() {
   rect.top = static_cast<float>(twips::FromPixels(normal.y()));
   rect.width = static_cast<float>(twips::FromPixels(normal.width()));
   rect.height = static_cast<float>(twips::FromPixels(normal.height()));
-  WriteUnloadSettings(ed_, minimized, state, rect);
+  // Settings the file cannot keep are said: the next start reads the old.
+  QString why;
+  if (!WriteUnloadSettings(ed_, minimized, state, rect, &why)) SayUnsavedSettings(why);
   // Drop the port pointer and free the parse and edit buffers.
   objCommPort = nullptr;
   ::FreePartialParse(ed_);

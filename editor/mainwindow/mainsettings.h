@@ -90,11 +90,13 @@ FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHei
                              int screenHeightTwips);
 
 // The unload's writes: InsertMode; unless minimised the window state, the
-// normal rectangle and the view options; PlcType whatever the state.
+// normal rectangle and the view options; PlcType whatever the state. False
+// with the reason in why when the settings file cannot be written.
 struct NormalRect {
   float left = 0, top = 0, width = 0, height = 0;  // twips
 };
-void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect);
+bool WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect,
+                         QString* why = nullptr);
 
 // --- Sizing helpers (pixels) ---
 

@@ -59,6 +59,7 @@
 #include "editor/files/recentfiles.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
+#include "platform/tests/unwritablesettings.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/monitor/monitoranswers.h"
@@ -317,6 +318,29 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(ed_->edit.udtEmptyCell.code, 0);
   EXPECT_TRUE(m.Timer1->isActive());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// Settings the file cannot keep are said with the reason: the language
+// chosen (in that language), and at the end of the run the window's place
+// and the view options. The file keeps what it held.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
+  Store("Settings", "MainLeft", "15");
+  RecordingMain& m = Load();
+  m.move(m.x() + 40, m.y());
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  // The language chosen is said in that language; English again after it.
+  m.SwitchLanguage(texts::Language::TraditionalChinese);
+  m.SwitchLanguage(texts::Language::English);
+  ASSERT_EQ(boxes_.boxes.size(), 2) << BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("無法儲存設定： ") + unwritable.Reason());
+  EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("The settings cannot be saved: ") + unwritable.Reason());
+  main_->MDIForm_Unload();
+  ASSERT_EQ(boxes_.boxes.size(), 3) << BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(boxes_.boxes[2].text.toStdString(), ("The settings cannot be saved: " + unwritable.Reason()).toStdString());
+  EXPECT_EQ(boxes_.boxes[2].Icon(), msgbox::Exclamation);
+  EXPECT_TRUE(unwritable.KeptText(ProgramTitle()).contains("MainLeft=15"));
 }
 
 TEST_F(MainWindowTest, StoredConnectTypes) {
