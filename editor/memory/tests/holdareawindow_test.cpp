@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "editor/comm/tests/ops_fixture.h"
@@ -23,6 +24,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/realnum.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
@@ -35,6 +37,7 @@
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/memory/tests/fulldisk.h"
+#include "editor/memory/tests/unreadablefiles.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/leftovers.h"
@@ -522,6 +525,29 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
                        GetResText(kTextComment) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+}
+
+// A file that cannot be read is said with the system's reason and the
+// path, through the error reporter; the image stays as it was.
+TEST_F(HoldAreaWindow, AFileThatCannotBeReadSaysWhyWithThePath) {
+  SetProgramFolder(dir.path());  // the error log goes there
+  QString skipped;
+  const std::vector<UnreadableFile> unreadable = MakeUnreadableFiles(dir.path(), QStringLiteral("HA"), skipped);
+  if (!skipped.isEmpty()) std::printf("left out: %s\n", qPrintable(skipped));
+  ed->link.bytPlcImage[21168] = 0x12;
+  const std::vector<uint8_t> before = ed->link.bytPlcImage;
+  Open();
+  for (const UnreadableFile& u : unreadable) {
+    SCOPED_TRACE(u.what);
+    // Each open long after the last report: no offer to close the program.
+    ed->err.intErrCount = 0;
+    sink.boxes.clear();
+    files.openAnswers << u.path;
+    d.Trigger("mnuOpen");
+    ExpectReported(sink, u, QStringLiteral("frmHoldArea.OpenFile2"));
+    EXPECT_EQ(ed->link.bytPlcImage, before);
+  }
+  SetProgramFolder(QString());
 }
 
 // A file that cannot be written is named with the reason and the old file
