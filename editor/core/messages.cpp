@@ -90,6 +90,17 @@ void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, c
 
 void ClearRuntimeError(Editor& ed) { ed.err.err = RuntimeError{}; }
 
+void ReportFileError(Editor& ed, const QString& module, const QString& proc, const QString& path, int32_t number,
+                     const QString& reason) {
+  ed.err.strErrModule = module;
+  ed.err.strErrProc = proc;
+  RaiseRuntimeError(ed, number, reason);
+  ReportError(ed, path, QString());
+  ClearRuntimeError(ed);
+}
+
+int32_t FileOpenErrorNumber(const QString& path) { return QFileInfo::exists(path) ? 75 : 53; }
+
 void SetProgramVersion(int major, int minor, int revision) {
   g_verMajor = major;
   g_verMinor = minor;

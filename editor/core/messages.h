@@ -49,6 +49,15 @@ void ClearRuntimeError(Editor& ed);
 // Reports the pending run-time error: the box, the log record, and after the
 // third report within the error window the offer to close the program.
 void ReportError(Editor& ed, const QString& extra, const QString& message);
+// A file that could not be opened, read or written, through the reporter:
+// the window (module) and procedure where it happened, the error number
+// with the system's reason as its description, and the path as the extra
+// text. The pending error is cleared afterwards.
+void ReportFileError(Editor& ed, const QString& module, const QString& proc, const QString& path, int32_t number,
+                     const QString& reason);
+// The number of a file that could not be opened for reading: 53 (file not
+// found) when the path names nothing, else 75 (path or file access error).
+int32_t FileOpenErrorNumber(const QString& path);
 // An unexpected condition (a damaged program found by a scan): the text and
 // the pending error's description (a subscript error when none is pending)
 // go into the trace, a critical box shows text 8717 with both, then

@@ -655,12 +655,21 @@ bool frmHoldArea::OpenFile2() {
     filesave::RemoveLeftovers(*chosen, QString());
     if (!data.startsWith(kHoldAreaTag)) {
       const HoldAreaTextResult text = LoadHoldAreaText(ed_, ansi::Decode(data));
+      // The first line it could not read, and why where the line's form
+      // says it, so that a hand edit can be mended.
+      const QString line = GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(text.line);
       switch (text.load) {
         case HoldAreaTextLoad::Loaded: return true;
         case HoldAreaTextLoad::Damaged:
-          // The first line it could not read, so that a hand edit can be mended.
-          ShowMessage(GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(text.line), msgbox::Exclamation,
+          ShowMessage(line, msgbox::Exclamation, QString());
+          return false;
+        case HoldAreaTextLoad::NotTabSeparated:
+          ShowMessage(line + QStringLiteral("\r\n") + GetResText(kTextHoldTextTabCells), msgbox::Exclamation,
                       QString());
+          return false;
+        case HoldAreaTextLoad::NotHoldDevice:
+          ShowMessage(line + QStringLiteral("\r\n") + text.device + u' ' + GetResText(kTextNotHoldDevice),
+                      msgbox::Exclamation, QString());
           return false;
         case HoldAreaTextLoad::NotText: break;
       }

@@ -4,6 +4,7 @@
 #include "editor/core/options.h"
 #include "editor/core/workstate.h"
 #include "editor/files/tests/project_fixture.h"
+#include "editor/core/tests/qt_print.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -435,6 +436,66 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
   EXPECT_TRUE(ed->doc.blnModified);
+}
+
+// A project whose function boxes hold hex constants across the 16-bit
+// boundary, plain and with an index register, opens and is translated into
+// the words of each constant; a 16-bit constant above HFFFF is refused by
+// the translation with its message, and the project stays open untranslated.
+TEST_F(DocumentTest, HexConstantsWithAnIndexRegisterOpenAndTranslate) {
+  struct Row {
+    const char* line;
+    const char* words;
+  } rows[] = {
+      {"MOV H0Z3 D0", "F20C 2E80 0000 0010 0800"},
+      {"MOV H7FFF D0", "F20C 0280 7FFF 0010 0800"},
+      {"MOV H7FFFZ3 D0", "F20C 2E80 7FFF 0010 0800"},
+      {"MOV H8000 D0", "F20C 0280 8000 0010 0800"},
+      {"MOV H8000Z3 D0", "F20C 2E80 8000 0010 0800"},
+      {"MOV HFFFFZ3 D0", "F20C 2E80 FFFF 0010 0800"},
+      {"CMP HFFFFV1 D0 M0", "F20A 4680 FFFF 0210 0800 0020 0400"},
+      {"ADD HA32FZ0 D0 D1", "F214 2280 A32F 0210 0800 0010 0802"},
+      {"DMOV H8000Z3 D0", "F30C 2F80 FFFF 8000 0110 0000 0800"},
+      {"DMOV H0000FFFFZ3 D0", "F30C 2F80 0000 FFFF 0110 0000 0800"},
+      {"DMOV H10000Z3 D0", "F30C 2F80 0001 0000 0110 0000 0800"},
+  };
+  const auto network = [&](int row, const QString& line) {
+    SetCell(*ed, row, 0, 'A', QStringLiteral("X0"));
+    for (int c = 1; c < 10; ++c) SetCell(*ed, row, c, 'H', QString());
+    SetOut(*ed, row, 'U', QString(), line);
+  };
+  // Each network is LD X0 (one word 0000) and its function box.
+  QStringList expected;
+  int row = 0;
+  for (const Row& r : rows) {
+    network(row++, QString::fromLatin1(r.line));
+    expected << QStringLiteral("0000") << QString::fromLatin1(r.words).split(u' ');
+  }
+  ed->ladder.intLadderLength = 12 + row;
+  ed->doc.strFileState = QStringLiteral("New");
+  const QString path = Path(QStringLiteral("hex.PLC"));
+  ASSERT_TRUE(blnSaveFile(*ed, path));
+  ed->ladder = LadderState{};
+  ed->prog = ProgramState{};
+  ASSERT_TRUE(OpenFile(*ed, path));
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_TRUE(ed->doc.blnParsingOK);
+  QStringList words;
+  for (int i = 0; i < ed->prog.intProgSteps; ++i)
+    words << QStringLiteral("%1").arg(uint16_t(ed->prog.intProgWords[size_t(i)]), 4, 16, QChar(u'0')).toUpper();
+  EXPECT_EQ(words.mid(0, int(expected.size())), expected);
+
+  // Above HFFFF in a 16-bit instruction: the translation says so.
+  ed->ladder = LadderState{};
+  network(0, QStringLiteral("MOV H10000Z3 D0"));
+  ed->ladder.intLadderLength = 12;
+  const QString over = Path(QStringLiteral("over.PLC"));
+  ASSERT_TRUE(blnSaveFile(*ed, over));
+  sink.boxes.clear();
+  OpenFile(*ed, over);
+  EXPECT_TRUE(Shown(GetResText(kTextLegalH16))) << Boxes().join(u'|').toStdString();
+  EXPECT_FALSE(ed->doc.blnParsingOK);
+  EXPECT_EQ(ed->doc.strProjectFile, over);
 }
 
 TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {

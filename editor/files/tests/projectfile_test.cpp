@@ -66,6 +66,81 @@ QByteArray Record(const char* nick, const char* comment, int nickWidth = 16) {
 
 }  // namespace
 
+// --- Texts whose bytes form no character ---
+
+// A project whose nickname ends in a lone Big5 lead byte, and whose texts
+// hold the bytes 80 and FF of the Chinese pages or the five bytes 1252
+// leaves undefined, opens and saves byte for byte; a text edited after the
+// open keeps such a byte where it stood. The bytes are put into a saved
+// file in place of stand-ins of the same length.
+TEST_F(ProjectTest, TextBytesThatFormNoCharacterSurviveOpenAndSave) {
+  struct Case {
+    int32_t lcid;
+    ansi::CodePage interfacePage;  // the interface's page at the open
+    // nickname, comment, wiring, net comment, print title
+    QByteArray fields[5];
+  } cases[] = {
+      {1028, ansi::CodePage::Western, {"PUMP\xA4", "\x80 \xA4 x\xFF", "\xA4W1", "n\xFF\xA4", "T\xFF"}},
+      {2052, ansi::CodePage::Traditional, {"FAN\xFF", "\x80\xB5\xE7\xFF", "W\xB5\xFF", "n \xFF", "T\x80"}},
+      {1033, ansi::CodePage::Simplified,
+       {"\x81\x8D\x8F\x90\x9D", "a\x81" "b\x90" "c\x9D", "\x8FW", "n\x8D", "T\x81"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    // Stand-ins of the fields' lengths that no other part of the file holds.
+    QByteArray standIns[5];
+    for (int i = 0; i < 5; ++i) standIns[i] = QByteArray(c.fields[i].size(), "qjzvw"[i]);
+    const auto text = [&](int i) { return QString::fromLatin1(standIns[i]); };
+    ed = std::make_unique<Editor>();
+    rec = std::make_unique<FilesRecorder>(*ed);
+    rec->Wire(*ed);
+    UseModel(kModelKY0);
+    ed->project.strPathPlcSrc = dir.path();
+    ed->start.lngUiLcid = 1033;
+    ed->project.lngProjectLcid = c.lcid;
+    for (int col = 0; col < 10; ++col) SetCell(*ed, 0, col, 'H', QString());
+    SetOut(*ed, 0, 'U', text(3), QStringLiteral("CMT"));
+    SetCell(*ed, 1, 0, 'A', QStringLiteral("X0"));
+    for (int col = 1; col < 10; ++col) SetCell(*ed, 1, col, 'H', QString());
+    SetOut(*ed, 1, 'O', QStringLiteral("Y0"));
+    ed->ladder.intLadderLength = 12;
+    ed->devices.udtCompX[0] = typCompInfo{-1, text(0), text(2), text(1)};
+    ed->project.strPrintTitles[0] = text(4);
+    ed->doc.strFileState = QStringLiteral("New");
+    const QString path = Path(QStringLiteral("bytes%1.PLC").arg(c.lcid));
+    ASSERT_TRUE(blnSaveFile(*ed, path));
+    QByteArray file = ReadBytes(path);
+    // (A net comment stands in the area of net comments and, as far as five
+    // bytes take it, in its grid row.)
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_GE(file.count(standIns[i]), 1) << i;
+      file.replace(standIns[i], c.fields[i]);
+    }
+    ASSERT_TRUE(WriteBytes(path, file));
+
+    // Opened under an interface of another page, saved under another name.
+    ansi::SetCurrent(c.interfacePage);
+    ASSERT_TRUE(OpenFile(*ed, path)) << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+    const QString again = Path(QStringLiteral("again%1.PLC").arg(c.lcid));
+    ASSERT_TRUE(blnSaveFile(*ed, again));
+    const QByteArray saved = ReadBytes(again);
+    qsizetype at = 0;
+    while (at < saved.size() && at < file.size() && saved[at] == file[at]) ++at;
+    EXPECT_EQ(saved.size(), file.size());
+    EXPECT_EQ(at, file.size()) << "first difference at " << at << ": " << saved.mid(at - 8, 24).toHex().toStdString()
+                               << " for " << file.mid(at - 8, 24).toHex().toStdString();
+
+    // The comment edited after its bytes: they stay where they stood.
+    ed->devices.udtCompX[0].comment += QStringLiteral(" ok");
+    ASSERT_TRUE(blnSaveFile(*ed, again));
+    const QByteArray edited = ReadBytes(again);
+    EXPECT_GE(edited.indexOf(c.fields[1] + " ok"), 0) << edited.toHex().toStdString();
+    EXPECT_GE(edited.indexOf(c.fields[0]), 0);
+    ansi::SetCurrent(ansi::CodePage::Western);
+  }
+}
+
 // --- The golden file ---
 
 TEST_F(ProjectTest, WriterProducesTheGoldenFileByteForByte) {

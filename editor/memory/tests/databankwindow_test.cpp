@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 #include "editor/comm/commstate.h"
@@ -19,6 +20,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
@@ -28,6 +30,7 @@
 #include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "editor/memory/tests/fulldisk.h"
+#include "editor/memory/tests/unreadablefiles.h"
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/leftovers.h"
@@ -508,6 +511,38 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   EXPECT_EQ(sink.boxes.last().text, GetResText(kTextWrongFile));
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
+}
+
+// A data-bank file that cannot be read is said with the system's reason
+// and the path, through the error reporter, not as a file of the wrong
+// format; the data bank and its range stay as they were.
+TEST_F(DataBankWindow, AFileThatCannotBeReadSaysWhyWithThePath) {
+  SetProgramFolder(dir.path());  // the error log goes there
+  QString skipped;
+  const std::vector<UnreadableFile> unreadable = MakeUnreadableFiles(dir.path(), QStringLiteral("DBK"), skipped);
+  if (!skipped.isEmpty()) std::printf("left out: %s\n", qPrintable(skipped));
+  Open();
+  Range(QStringLiteral("2-3"));
+  intSetDataBank16(ed->dataBank, 64 * 2, 77, kDbHex);
+  const auto image = ed->dataBank.bytDataBank;
+  const auto attr = ed->dataBank.bytDataBankAttr;
+  for (const UnreadableFile& u : unreadable) {
+    SCOPED_TRACE(u.what);
+    // Each open long after the last report: no offer to close the program.
+    ed->err.intErrCount = 0;
+    w->chooseOpenFile = [&] { return u.path; };
+    sink.boxes.clear();
+    Trigger("mnuOpen");
+    ExpectReported(sink, u, QStringLiteral("frmDataBank2.OpenFile_DataBank"));
+    EXPECT_FALSE(BoxTexts(sink).join(u'|').contains(GetResText(kTextWrongFile)));
+    EXPECT_EQ(ops().lngDBFirstPage, 2);
+    EXPECT_EQ(ops().lngDBLastPage, 3);
+    EXPECT_EQ(w->textWorkingRange->text(), "2-3");
+    EXPECT_TRUE(ed->dataBank.bytDataBank == image);
+    EXPECT_TRUE(ed->dataBank.bytDataBankAttr == attr);
+    EXPECT_EQ(mem().strDBFileName, u.path);
+  }
+  SetProgramFolder(QString());
 }
 
 TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
