@@ -19,6 +19,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/files/document.h"
+#include "editor/files/ilfile.h"
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -254,6 +255,48 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("pump v1.2.PLC")));
   // Cancel: -1, nothing changes.
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
+}
+
+// The type the user leaves chosen in the dialog is the kind written, from
+// Save As and from Save as IL File... alike: the IL type writes an IL
+// program file, the project type a project, each name with its kind's
+// extension (the other kind's makes way, a dot at the end goes). An IL
+// file leaves the document's own name and state as they were.
+TEST_F(DocumentTest, SaveAsWritesTheKindOfTheTypeChosen) {
+  const struct {
+    bool il;
+    const char* typed;
+    int type;
+    const char* saved;
+    bool project;
+  } cases[] = {
+      {false, "prog", 2, "prog.IL", false},   {false, "prog", 1, "prog.PLC", true},
+      {false, "x.", 1, "x.PLC", true},        {false, "y.", 2, "y.IL", false},
+      {true, "a.PLC", 2, "a.IL", false},      {true, "a", 2, "a.IL", false},
+      {true, "b.IL", 1, "b.PLC", true},       {false, "c.PLC", 2, "c.IL", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.il ? " (Save as IL)" : ""));
+    BuildSmallProject(*ed);
+    const QString own = Path(QStringLiteral("own.PLC"));
+    ed->doc.strProjectFile = own;
+    ed->doc.strFileState = QStringLiteral("New");
+    files.fileRequests.clear();
+    files.saveAnswers << Path(QString::fromLatin1(c.typed));
+    files.saveTypes << c.type;
+    ASSERT_EQ(Cancel_Save_OpenByNew(*ed, c.il), SaveResult::Saved);
+    ASSERT_EQ(files.fileRequests.size(), 1);
+    EXPECT_EQ(files.fileRequests[0].filterIndex, c.il ? 2 : 1);
+    const QString saved = Path(QString::fromLatin1(c.saved));
+    const QByteArray bytes = ReadBytes(saved);
+    IlFileContents il;
+    EXPECT_EQ(ParseIlFile(bytes, il, nullptr) == IlRead::Ok, !c.project);
+    EXPECT_EQ(projfile::ParseProjectFile(bytes).result == projfile::ReadResult::Complete, c.project);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.saved)});
+    EXPECT_EQ(ed->doc.strProjectFile, c.project ? saved : own);
+    QFile::remove(saved);
+  }
+  EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
 TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
