@@ -316,6 +316,16 @@ bool KeepBackup(const QString& path, const QString& backupPath, QString* error) 
   return true;
 }
 
+// A file that is there and may not be written: its owner may not write it
+// (whoever saves, the super-user too), or the system refuses this user.
+// Replacing it would go through its folder and overwrite it all the same.
+bool IsReadOnlyFile(const QString& path) {
+  const QByteArray name = Native(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
+}
+
 bool Replace(const QString& given, const QByteArray& data, const QString& givenBackup, QString* error,
              std::optional<QFileDevice::Permissions> permissions) {
   if (error) error->clear();
@@ -323,6 +333,12 @@ bool Replace(const QString& given, const QByteArray& data, const QString& givenB
   // beside it; the link stays as it is.
   QString path;
   if (!FollowLinks(given, path, error)) return false;
+  // A read-only file stays as it is, as the system would keep it from a
+  // write in place.
+  if (IsReadOnlyFile(path)) {
+    SetError(error, EACCES);
+    return false;
+  }
   const QString backupPath = BackupBeside(given, path, givenBackup);
   // What a killed save of this file left behind goes first.
   RemoveLeftovers(path, backupPath);

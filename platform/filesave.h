@@ -6,7 +6,9 @@
 // point leaves the old or the new file under its name. A failure at any step
 // leaves the old file as it was and gives the system's description. A path
 // that is a symbolic link saves the file it points to (its backup beside
-// that file); the link stays.
+// that file); the link stays. A file that is read-only (its owner may not
+// write it, or this user may not) is not replaced: "Permission denied", for
+// the super-user too.
 #pragma once
 
 #include <QByteArray>

@@ -301,6 +301,53 @@ TEST_F(FileSaveTest, ASaveThroughALinkSavesItsTarget) {
   EXPECT_TRUE(QFileInfo(Path(QStringLiteral("loop1"))).isSymLink());
 }
 
+// A read-only file (mode 0444, or 0464: its owner may not write it) is not
+// replaced, neither by its name nor through a link to it, whoever saves (the
+// super-user too, for whom the system would allow it): the save gives the
+// reason and leaves the file, its mode and its older backup as they were,
+// and no temporary file. A file its owner may write is saved.
+TEST_F(FileSaveTest, AReadOnlyFileIsNotReplaced) {
+  const struct {
+    const char* what;
+    QFileDevice::Permissions mode;
+    bool viaLink;
+    bool saved;
+  } cases[] = {
+      {"0444", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, false, false},
+      {"0444 through a link", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, false},
+      {"0464", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther,
+       false, false},
+      {"0400", QFileDevice::ReadOwner, false, false},
+      {"0644", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+       false, true},
+      {"0644 through a link",
+       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("locked.PLC"));
+    const QString bak = path + QStringLiteral(".BAK");
+    ASSERT_TRUE(WriteBytes(path, "old program"));
+    ASSERT_TRUE(WriteBytes(bak, "older program"));
+    ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+    const QString named = c.viaLink ? folder.filePath(QStringLiteral("link.PLC")) : path;
+    if (c.viaLink) ASSERT_TRUE(QFile::link(path, named));
+    QString error;
+    EXPECT_EQ(filesave::ReplaceFile(named, "new program", named + QStringLiteral(".BAK"), &error), c.saved);
+    EXPECT_EQ(ReadBytes(path), QByteArray(c.saved ? "new program" : "old program"));
+    EXPECT_EQ(ReadBytes(bak), QByteArray(c.saved ? "old program" : "older program"));
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, c.mode);
+    EXPECT_EQ(error, c.saved ? QString() : QStringLiteral("Permission denied"));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+    if (c.viaLink) EXPECT_TRUE(QFileInfo(named).isSymLink());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+}
+
 namespace {
 
 // Runs body in a child process; the child's exit status is what body gives.

@@ -299,6 +299,46 @@ TEST_F(DocumentTest, SaveAsWritesTheKindOfTheTypeChosen) {
   EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
+// A project made read-only (0444), opened by its name or through a link,
+// is not replaced by Save, nor by Save As onto it after the question: the
+// reason is said with the path, the file, its backup and its mode stay, and
+// the document is still marked as changed.
+TEST_F(DocumentTest, AReadOnlyProjectIsNotReplaced) {
+  const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  for (const bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "through a link" : "by its name");
+    const QString path = Path(QStringLiteral("locked.PLC"));
+    QFile::remove(path);
+    QFile::remove(BackupPathOf(path));
+    QFile::remove(Path(QStringLiteral("link.PLC")));
+    ASSERT_TRUE(WriteBytes(path, "locked program"));
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    const QString named = viaLink ? Path(QStringLiteral("link.PLC")) : path;
+    if (viaLink) ASSERT_TRUE(QFile::link(path, named));
+    BuildSmallProject(*ed);
+    ed->doc.strProjectFile = named;
+    ed->doc.strFileState = QStringLiteral("Old");
+    SetModified(*ed);
+    sink.boxes.clear();
+    EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), QStringList{WithPath(QStringLiteral("Permission denied"), named)});
+    EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+    sink.boxes.clear();
+    files.saveAnswers << named;
+    sink.Answer(msgbox::Yes);
+    EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), (QStringList{named + GetResText(kTextFileExistsReplace),
+                                    WithPath(QStringLiteral("Permission denied"), named)}));
+    EXPECT_EQ(ReadBytes(path), QByteArray("locked program"));
+    EXPECT_FALSE(QFileInfo::exists(BackupPathOf(path)));
+    EXPECT_TRUE(ed->doc.blnModified);
+    EXPECT_EQ(ed->doc.strProjectFile, named);
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, readOnly);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+}
+
 TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   BuildSmallProject(*ed);
   const QString target = Path(QStringLiteral("exists.PLC"));
