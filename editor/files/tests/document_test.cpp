@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
@@ -19,7 +21,9 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/files/document.h"
+#include "editor/files/holdarea.h"
 #include "editor/files/ilfile.h"
+#include "editor/files/textio.h"
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -297,6 +301,53 @@ TEST_F(DocumentTest, SaveAsWritesTheKindOfTheTypeChosen) {
     QFile::remove(saved);
   }
   EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
+// Every file the folder can name can be saved: a project whose backup's
+// name is at the folder's limit is saved as, saved again with its backup
+// and opened; an IL program file, a hold-area file and a text export of a
+// name at the limit are written. Nothing is left beside them.
+TEST_F(DocumentTest, FilesOfNamesAtTheFoldersLimitAreSaved) {
+  const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+  const int max = limit > 0 ? int(limit) : 255;
+  const auto nameOf = [](int bytes, const QString& end) {
+    QString name;
+    while (QFile::encodeName(name + end).size() < bytes) name += name.size() % 2 ? QStringLiteral("\u63a7") : QStringLiteral("p");
+    while (QFile::encodeName(name + end).size() > bytes) name.chop(1);
+    while (QFile::encodeName(name + end).size() < bytes) name += u'x';
+    return name + end;
+  };
+  BuildSmallProject(*ed);
+  const QString project = Path(nameOf(max - 4, QStringLiteral(".PLC")));
+  ASSERT_EQ(QFile::encodeName(QFileInfo(BackupPathOf(project)).fileName()).size(), max);
+  files.saveAnswers << project;
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  const QByteArray first = ReadBytes(project);
+  SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
+  SetModified(*ed);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
+  EXPECT_EQ(ReadBytes(BackupPathOf(project)), first);
+  EXPECT_NE(ReadBytes(project), first);
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_TRUE(OpenFile(*ed, project));
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].operand, QStringLiteral("Y7"));
+  sink.boxes.clear();  // what the translation of the opened ladder says
+
+  const QString il = Path(nameOf(max, QStringLiteral(".IL")));
+  files.saveAnswers << il;
+  files.saveTypes << 2;
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  IlFileContents contents;
+  EXPECT_EQ(ParseIlFile(ReadBytes(il), contents, nullptr), IlRead::Ok);
+  const QString hold = Path(nameOf(max, QStringLiteral(".HA")));
+  QString error;
+  EXPECT_TRUE(SaveHoldAreaToPath(*ed, hold, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(hold), SaveHoldAreaFile(*ed));
+  const QString text = Path(nameOf(max, QStringLiteral(".TXT")));
+  EXPECT_TRUE(FileSaveAs_txt(*ed, text, StringGrid({{QStringLiteral("X0"), QStringLiteral("1")}})));
+  EXPECT_EQ(ReadBytes(text), QByteArray("X0\t1\r\n"));
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
 }
 
 // A project made read-only (0444), opened by its name or through a link,
