@@ -428,8 +428,9 @@ void frmMain::ConnectCommands() {
   // instruction list.
   On("mnuToolParsing", [this] { mnuToolParsing_Click(); });
   On("mnuPartialParsing", [this] { mnuPartialParsing_Click(); });
+  // A key of the main window (its ladder window), as every key of its menus:
+  // the other windows keep their keys.
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
-  mnemonicView->setContext(Qt::ApplicationShortcut);
   connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(); });
 
   // View.
