@@ -75,7 +75,7 @@
 #include "platform/ui/screenfit.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
