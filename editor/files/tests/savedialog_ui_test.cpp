@@ -123,12 +123,12 @@ TEST_F(SaveAsDialog, TheTypeChosenIsTheKindWritten) {
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     ASSERT_EQ(SaveAs(c.il, c.work), SaveResult::Saved);
     EXPECT_EQ(shownType, c.shown);
-    EXPECT_EQ(shownName, QStringLiteral("pump"));
-    EXPECT_EQ(KindOf(Path(QString::fromLatin1(c.saved))), QString::fromLatin1(c.kind));
+    EXPECT_EQ(shownName.toStdString(), "pump");
+    EXPECT_EQ(KindOf(Path(QString::fromLatin1(c.saved))).toStdString(), c.kind);
     // Nothing else is written.
     QStringList now = QDir(dir.path()).entryList(QDir::Files);
     now.removeOne(QString::fromLatin1(c.saved));
-    EXPECT_EQ(now, before);
+    EXPECT_EQ(now.join(u',').toStdString(), before.join(u',').toStdString());
     EXPECT_TRUE(sink.boxes.isEmpty());
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(Path(f));
   }
