@@ -284,26 +284,29 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
   else if (suggested.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0)
     suggested.chop(3);
 
+  // The IL entry of the dialog's types.
+  constexpr int kIlType = 2;
   QString name;
+  bool asIl = false;
   for (;;) {
     dialogs::FileRequest req;
     req.filter = GetResText(offerIl ? kTextObjectFilePlcIl : kTextObjectFilePlc);
-    if (offerIl && il) req.filterIndex = 2;  // Save as IL: the IL entry
+    if (offerIl && il) req.filterIndex = kIlType;  // Save as IL: the IL type first
     req.initialDir = ProjectFolder(ed);
     req.fileName = suggested;
     req.overwritePrompt = false;
-    const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-    if (!chosen || chosen->isEmpty()) return SaveResult::NotSaved;
-    name = *chosen;
-    // A name typed without an extension gets the one of the chosen kind, so
-    // that the Open dialog's filter shows the file.
-    name = offerIl && il ? dialogs::WithExtension(name, QStringLiteral("IL"))
-                         : dialogs::WithExtension(name, QStringLiteral("PLC"), offerIl ? QStringList{"IL"} : QStringList{});
+    const std::optional<dialogs::SaveChoice> chosen = dialogs::Current().SaveFileChoice(req);
+    if (!chosen || chosen->path.isEmpty()) return SaveResult::NotSaved;
+    // The type chosen in the dialog is the kind written; the name gets its
+    // extension, so that the Open dialog's filter shows the file.
+    const dialogs::SaveChoice target = dialogs::SavedKind(req.filter, *chosen, dialogs::KindBy::Type);
+    name = target.path;
+    asIl = offerIl && target.filterIndex == kIlType;
     // The old file stays until the new one has been written in full.
     if (MayReplace(name)) break;
   }
 
-  if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? SaveResult::Saved : SaveResult::NotSaved;
+  if (asIl) return blnSaveFileIL(ed, name) ? SaveResult::Saved : SaveResult::NotSaved;
 
   if (!blnSaveFile(ed, name)) return SaveResult::NotSaved;
   if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(name));

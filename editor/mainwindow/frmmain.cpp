@@ -75,7 +75,7 @@
 #include "platform/ui/screenfit.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
@@ -428,8 +428,9 @@ void frmMain::ConnectCommands() {
   // instruction list.
   On("mnuToolParsing", [this] { mnuToolParsing_Click(); });
   On("mnuPartialParsing", [this] { mnuPartialParsing_Click(); });
+  // A key of the main window (its ladder window), as every key of its menus:
+  // the other windows keep their keys.
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
-  mnemonicView->setContext(Qt::ApplicationShortcut);
   connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(); });
 
   // View.

@@ -692,10 +692,11 @@ void frmHoldArea::SaveFile2() {
     req.initialDir = ProjectFolder(ed_);
     req.fileName = ed_.memory.strHoldFileName;
     req.overwritePrompt = false;
-    const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-    if (!chosen || chosen->isEmpty()) return;
-    // A name that ends in neither .HA nor .TXT gets .HA: a hold-area file.
-    const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"), {QStringLiteral("TXT")});
+    const std::optional<dialogs::SaveChoice> chosen = dialogs::Current().SaveFileChoice(req);
+    if (!chosen || chosen->path.isEmpty()) return;
+    // A name that ends in .HA or .TXT is of that kind; any other gets the
+    // extension of the type chosen (.HA for all files).
+    const QString path = dialogs::SavedKind(req.filter, *chosen, dialogs::KindBy::Name).path;
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     if (path.right(4).toLower() == u".txt") {

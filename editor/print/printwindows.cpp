@@ -206,6 +206,10 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   auto* layout = new QVBoxLayout(this);
 
   SSTab1 = new QTabBar(this);
+  // Every tab whole, none behind scroll arrows: the dialog is as wide as
+  // its tabs.
+  SSTab1->setUsesScrollButtons(false);
+  SSTab1->setElideMode(Qt::ElideNone);
   for (int i = 0; i < 5; ++i) SSTab1->addTab(QString());
   layout->addWidget(SSTab1);
 
@@ -326,6 +330,7 @@ void frmPrintSetting3::Opening() {
   PrintState& p = ed_.print;
   filling_ = true;
   SSTab1->setTabVisible(kPrintSfc - 1, ProgramHasStepLadder(ed_));
+  FitTabs();
   if (p.intPrintKind < kPrintLadder || p.intPrintKind > kPrintSfc || !SSTab1->isTabVisible(p.intPrintKind - 1))
     p.intPrintKind = kPrintLadder;
   PrinterPrintTarget measure(printing_.Printer());
@@ -397,9 +402,17 @@ void frmPrintSetting3::TabSetup() {
   CheckPageRange();
 }
 
+void frmPrintSetting3::FitTabs() {
+  // The dialog is at least as wide as the tabs it shows, each whole (a tab
+  // bar hidden with its dialog does not tell its layout of a change).
+  SSTab1->setMinimumWidth(0);
+  SSTab1->setMinimumWidth(SSTab1->minimumSizeHint().width());
+}
+
 void frmPrintSetting3::ApplyTexts() {
   setWindowTitle(GetResText(kTextPrintTitle));
   for (int i = 0; i < SSTab1->count(); ++i) SSTab1->setTabText(i, GetResText(1291 + i));
+  FitTabs();
   fraRows_PerPage->setTitle(GetResText(kTextProperties));
   chkPrint3D->setText(GetResText(kTextPrint3D));
   chkPrintComment->setText(GetResText(kTextNicknameCheck));

@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
@@ -20,6 +22,9 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/files/document.h"
+#include "editor/files/holdarea.h"
+#include "editor/files/ilfile.h"
+#include "editor/files/textio.h"
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -255,6 +260,135 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("pump v1.2.PLC")));
   // Cancel: -1, nothing changes.
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
+}
+
+// The type the user leaves chosen in the dialog is the kind written, from
+// Save As and from Save as IL File... alike: the IL type writes an IL
+// program file, the project type a project, each name with its kind's
+// extension (the other kind's makes way, a dot at the end goes). An IL
+// file leaves the document's own name and state as they were.
+TEST_F(DocumentTest, SaveAsWritesTheKindOfTheTypeChosen) {
+  const struct {
+    bool il;
+    const char* typed;
+    int type;
+    const char* saved;
+    bool project;
+  } cases[] = {
+      {false, "prog", 2, "prog.IL", false},   {false, "prog", 1, "prog.PLC", true},
+      {false, "x.", 1, "x.PLC", true},        {false, "y.", 2, "y.IL", false},
+      {true, "a.PLC", 2, "a.IL", false},      {true, "a", 2, "a.IL", false},
+      {true, "b.IL", 1, "b.PLC", true},       {false, "c.PLC", 2, "c.IL", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.il ? " (Save as IL)" : ""));
+    BuildSmallProject(*ed);
+    const QString own = Path(QStringLiteral("own.PLC"));
+    ed->doc.strProjectFile = own;
+    ed->doc.strFileState = QStringLiteral("New");
+    files.fileRequests.clear();
+    files.saveAnswers << Path(QString::fromLatin1(c.typed));
+    files.saveTypes << c.type;
+    ASSERT_EQ(Cancel_Save_OpenByNew(*ed, c.il), SaveResult::Saved);
+    ASSERT_EQ(files.fileRequests.size(), 1);
+    EXPECT_EQ(files.fileRequests[0].filterIndex, c.il ? 2 : 1);
+    const QString saved = Path(QString::fromLatin1(c.saved));
+    const QByteArray bytes = ReadBytes(saved);
+    IlFileContents il;
+    EXPECT_EQ(ParseIlFile(bytes, il, nullptr) == IlRead::Ok, !c.project);
+    EXPECT_EQ(projfile::ParseProjectFile(bytes).result == projfile::ReadResult::Complete, c.project);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.saved)});
+    EXPECT_EQ(ed->doc.strProjectFile, c.project ? saved : own);
+    QFile::remove(saved);
+  }
+  EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
+// Every file the folder can name can be saved: a project whose backup's
+// name is at the folder's limit is saved as, saved again with its backup
+// and opened; an IL program file, a hold-area file and a text export of a
+// name at the limit are written. Nothing is left beside them.
+TEST_F(DocumentTest, FilesOfNamesAtTheFoldersLimitAreSaved) {
+  const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+  const int max = limit > 0 ? int(limit) : 255;
+  const auto nameOf = [](int bytes, const QString& end) {
+    QString name;
+    while (QFile::encodeName(name + end).size() < bytes) name += name.size() % 2 ? QStringLiteral("\u63a7") : QStringLiteral("p");
+    while (QFile::encodeName(name + end).size() > bytes) name.chop(1);
+    while (QFile::encodeName(name + end).size() < bytes) name += u'x';
+    return name + end;
+  };
+  BuildSmallProject(*ed);
+  const QString project = Path(nameOf(max - 4, QStringLiteral(".PLC")));
+  ASSERT_EQ(QFile::encodeName(QFileInfo(BackupPathOf(project)).fileName()).size(), max);
+  files.saveAnswers << project;
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  const QByteArray first = ReadBytes(project);
+  SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
+  SetModified(*ed);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
+  EXPECT_EQ(ReadBytes(BackupPathOf(project)), first);
+  EXPECT_NE(ReadBytes(project), first);
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_TRUE(OpenFile(*ed, project));
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].operand, QStringLiteral("Y7"));
+  sink.boxes.clear();  // what the translation of the opened ladder says
+
+  const QString il = Path(nameOf(max, QStringLiteral(".IL")));
+  files.saveAnswers << il;
+  files.saveTypes << 2;
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  IlFileContents contents;
+  EXPECT_EQ(ParseIlFile(ReadBytes(il), contents, nullptr), IlRead::Ok);
+  const QString hold = Path(nameOf(max, QStringLiteral(".HA")));
+  QString error;
+  EXPECT_TRUE(SaveHoldAreaToPath(*ed, hold, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(hold), SaveHoldAreaFile(*ed));
+  const QString text = Path(nameOf(max, QStringLiteral(".TXT")));
+  EXPECT_TRUE(FileSaveAs_txt(*ed, text, StringGrid({{QStringLiteral("X0"), QStringLiteral("1")}})));
+  EXPECT_EQ(ReadBytes(text), QByteArray("X0\t1\r\n"));
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
+}
+
+// A project made read-only (0444), opened by its name or through a link,
+// is not replaced by Save, nor by Save As onto it after the question: the
+// reason is said with the path, the file, its backup and its mode stay, and
+// the document is still marked as changed.
+TEST_F(DocumentTest, AReadOnlyProjectIsNotReplaced) {
+  const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  for (const bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "through a link" : "by its name");
+    const QString path = Path(QStringLiteral("locked.PLC"));
+    QFile::remove(path);
+    QFile::remove(BackupPathOf(path));
+    QFile::remove(Path(QStringLiteral("link.PLC")));
+    ASSERT_TRUE(WriteBytes(path, "locked program"));
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    const QString named = viaLink ? Path(QStringLiteral("link.PLC")) : path;
+    if (viaLink) ASSERT_TRUE(QFile::link(path, named));
+    BuildSmallProject(*ed);
+    ed->doc.strProjectFile = named;
+    ed->doc.strFileState = QStringLiteral("Old");
+    SetModified(*ed);
+    sink.boxes.clear();
+    EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), QStringList{WithPath(QStringLiteral("Permission denied"), named)});
+    EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+    sink.boxes.clear();
+    files.saveAnswers << named;
+    sink.Answer(msgbox::Yes);
+    EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), (QStringList{named + GetResText(kTextFileExistsReplace),
+                                    WithPath(QStringLiteral("Permission denied"), named)}));
+    EXPECT_EQ(ReadBytes(path), QByteArray("locked program"));
+    EXPECT_FALSE(QFileInfo::exists(BackupPathOf(path)));
+    EXPECT_TRUE(ed->doc.blnModified);
+    EXPECT_EQ(ed->doc.strProjectFile, named);
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, readOnly);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
 }
 
 TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {

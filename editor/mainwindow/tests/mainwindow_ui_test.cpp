@@ -68,7 +68,7 @@
 #include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 #include "platform/clock.h"
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"

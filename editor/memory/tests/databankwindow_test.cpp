@@ -25,12 +25,14 @@
 #include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
+#include "editor/memory/databankfile.h"
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "editor/memory/tests/fulldisk.h"
 #include "editor/memory/tests/unreadablefiles.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/leftovers.h"
@@ -114,6 +116,7 @@ class DataBankWindow : public ::testing::Test {
   std::unique_ptr<frmDataBank2> w;
   QTemporaryDir dir;
   msgbox::ScriptedSink sink;
+  dialogs::ScriptedProvider files;
 };
 
 TEST_F(DataBankWindow, LoadShowsPageZeroOfTheRange) {
@@ -397,7 +400,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     ASSERT_TRUE(AsksToSave());
     const QString path = dir.filePath(QString::fromLatin1(name));
     ASSERT_TRUE(WriteOldFile(path));
-    w->chooseSaveFile = [&] { return path; };
+    files.saveAnswers << path;
     {
       FullDisk full;
       sink.Answers({msgbox::Yes});
@@ -407,6 +410,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(AsksToSave());
     EXPECT_TRUE(w->isVisible());
+    files.saveAnswers << path;
     sink.Answers({msgbox::Yes});
     Trigger("mnuSave");
     EXPECT_FALSE(AsksToSave());
@@ -443,18 +447,26 @@ TEST_F(DataBankWindow, SaveAsOfABareNameAddsDbk) {
   Open();
   Range(QStringLiteral("0-1"));
   const QString bare = dir.filePath(QStringLiteral("bank"));
-  w->chooseSaveFile = [&] { return bare; };
+  files.saveAnswers << bare;
   Trigger("mnuSave");
   EXPECT_FALSE(QFile::exists(bare));
   QFile f(bare + QStringLiteral(".DBK"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("Area_DB "));
   EXPECT_TRUE(BoxTexts(sink).isEmpty());
-  int asked = 0;
-  w->chooseSaveFile = [&] { return ++asked == 1 ? bare : QString(); };
+  files.saveAnswers << bare;
   sink.Answers({msgbox::No});
   Trigger("mnuSave");
   EXPECT_EQ(BoxTexts(sink), QStringList({bare + QStringLiteral(".DBK") + GetResText(kTextFileExistsReplace)}));
+  // With the text type chosen the bare name is a text table.
+  sink.boxes.clear();
+  files.saveAnswers << bare;
+  files.saveTypes << 2;
+  Trigger("mnuSave");
+  QFile text(bare + QStringLiteral(".TXT"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_EQ(text.readAll(), DataBankTextTable(*ed));
+  EXPECT_TRUE(BoxTexts(sink).isEmpty());
 }
 
 TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
@@ -467,11 +479,10 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old contents");
   }
-  int asked = 0;
-  w->chooseSaveFile = [&] { return ++asked <= 2 ? path : QString(); };
+  files.saveAnswers << path << path;
   sink.Answers({msgbox::No, msgbox::Yes});
   Trigger("mnuSave");
-  EXPECT_EQ(asked, 2);  // No brings the dialog again
+  EXPECT_EQ(files.dialogsShown, 2);  // No brings the dialog again
   EXPECT_EQ(QFileInfo(path).size(), 32 + 3 * 3 * 64);
   // Saved: the window closes without a question; it opens again.
   EXPECT_FALSE(AsksToSave());

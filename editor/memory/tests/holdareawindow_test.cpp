@@ -525,6 +525,25 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
                        GetResText(kTextComment) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+  // A bare name is saved as the type chosen in the dialog: the text type
+  // writes the text, the hold-area and all-files types a hold-area file.
+  const struct {
+    int type;
+    const char* saved;
+    bool text;
+  } kinds[] = {{2, "regs.TXT", true}, {1, "regs.HA", false}, {3, "all.HA", false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.saved);
+    const QString saved = dir.filePath(QString::fromLatin1(k.saved));
+    files.saveAnswers << saved.left(saved.lastIndexOf(u'.'));
+    files.saveTypes << k.type;
+    d.Trigger("mnuSave");
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes.startsWith(lines[0] + "\n"), k.text);
+    EXPECT_EQ(bytes == SaveHoldAreaFile(*ed), !k.text);
+  }
 }
 
 // A file that cannot be read is said with the system's reason and the

@@ -8,11 +8,11 @@
 #include <QPixmap>
 
 #include "editor/core/tests/test_app.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 
 namespace {
 
-constexpr int kLastPicture = static_cast<int>(ToolPicture::XYChart);
+constexpr int kLastPicture = static_cast<int>(kLastToolPicture);
 
 // Pixels with any coverage at all.
 int InkedPixels(const QPixmap& pm) {
