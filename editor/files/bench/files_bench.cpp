@@ -95,10 +95,11 @@ BENCHMARK(BM_BuildProjectFile)->Unit(benchmark::kMillisecond);
 // The save as the document command runs it. After an edit the used-device
 // marks are built anew first (an edit asks for that), before the range check.
 // With a backup the old file is kept as the plain Save keeps it.
-void SaveProject(benchmark::State& state, bool afterEdit, bool backup = false) {
+void SaveProject(benchmark::State& state, bool afterEdit, bool backup = false,
+                 std::unique_ptr<Editor> (*project)() = MaximalProject) {
   Quiet quiet;
   clk::ManualClock clock;  // the status pauses take no time
-  auto ed = MaximalProject();
+  auto ed = project();
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/max.PLC");
   // The recent-file list the save updates goes to a settings folder of its own.
@@ -124,6 +125,23 @@ void BM_SaveProjectAfterEdit(benchmark::State& state) { SaveProject(state, true)
 BENCHMARK(BM_SaveProjectAfterEdit)->Unit(benchmark::kMillisecond);
 void BM_SaveProjectWithBackup(benchmark::State& state) { SaveProject(state, false, true); }
 BENCHMARK(BM_SaveProjectWithBackup)->Unit(benchmark::kMillisecond);
+
+// The maximal project with every second row a net comment (4,116 comment
+// rows of 60 characters).
+std::unique_ptr<Editor> CommentRowsProject() {
+  auto ed = MaximalProject();
+  for (int r = 1; r < kRows; r += 2) {
+    typLadderRow& o = ed->ladder.udtOcfCells[r];
+    o.code = 'U';
+    o.instruction = QStringLiteral("CMT");
+    o.operand = QStringLiteral("Conveyor %1: start, stop and jam detection of the belt").arg(r, 5);
+  }
+  return ed;
+}
+void BM_SaveCommentRowsProjectAfterEdit(benchmark::State& state) {
+  SaveProject(state, true, false, CommentRowsProject);
+}
+BENCHMARK(BM_SaveCommentRowsProjectAfterEdit)->Unit(benchmark::kMillisecond);
 
 void BM_ParseProjectFile(benchmark::State& state) {
   auto ed = MaximalProject();
