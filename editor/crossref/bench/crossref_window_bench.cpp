@@ -18,8 +18,6 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <memory>
 #include <utility>
@@ -29,6 +27,7 @@
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchmemory.h"
 #include "platform/tests/benchrun.h"
 
 namespace {
@@ -44,13 +43,6 @@ class PaintCounter : public QObject {
     return QObject::eventFilter(watched, e);
   }
 };
-
-// Heap memory in use in bytes (glibc): unlike the resident size it falls
-// again when the window is gone, so every repetition measures alike.
-double HeapBytes() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
-}
 
 // Runs the event loop until the grid was painted once more (10 s at most).
 bool WaitForPaint(PaintCounter& counter, int before) {
@@ -69,14 +61,6 @@ int64_t Shown(const frmCrossRef& w) { return Grid(w)->model()->rowCount(); }
 // shown) and its order.
 std::pair<int, Qt::SortOrder> SortShown(const QHeaderView& h) {
   return {h.isSortIndicatorShown() ? h.sortIndicatorSection() : -1, h.sortIndicatorOrder()};
-}
-
-// Minor page faults of the process so far: memory pages touched for the
-// first time since the system handed them out.
-double MinorFaults() {
-  struct rusage u {};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_minflt);
 }
 
 // The main window's client area, where the list window opens.
@@ -106,8 +90,8 @@ struct Program {
 // first paint; the close is left out of the time.
 OpenResult OpenOnce(benchmark::State* state, Program& p) {
   OpenResult r;
-  const double heap = HeapBytes();
-  const double faults = MinorFaults();
+  const double heap = bench::HeapBytes();
+  const double faults = bench::MinorFaults();
   PaintCounter counter;
   p.windows->mnuCrossRefList_Click();
   frmCrossRef* w = p.windows->CrossRefWindow();
@@ -115,8 +99,8 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   Grid(*w)->viewport()->installEventFilter(&counter);
   const bool painted = WaitForPaint(counter, 0);
   if (state) state->PauseTiming();
-  r.faults = MinorFaults() - faults;
-  r.heapGrowth = HeapBytes() - heap;
+  r.faults = bench::MinorFaults() - faults;
+  r.heapGrowth = bench::HeapBytes() - heap;
   r.drawn = painted && Shown(*w) >= 100000;
   Grid(*w)->viewport()->removeEventFilter(&counter);
   w->Frame()->close();

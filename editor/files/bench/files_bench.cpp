@@ -5,7 +5,9 @@
 // whole open (without the translation of the ladder, and with the attempt
 // to translate it, which the program's length refuses). The open with the
 // translation is measured on a project that translates: a full program of
-// 16,384 steps with a nickname and a comment for every device.
+// 16,384 steps with a nickname and a comment for every device; its first
+// open in the process apart from the later ones, with the fresh memory
+// pages each open touches.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -26,6 +28,7 @@
 #include "editor/instructions/tables.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchmemory.h"
 
 namespace {
 
@@ -78,6 +81,56 @@ struct Quiet {
     int Show(const msgbox::Request& r) override { return msgbox::DefaultAnswer(r.style); }
   } sink;
 };
+
+// The opens the cases of the process have made (OpenFile and the open's
+// own steps alike).
+int opensInProcess = 0;
+
+// A project that fills the program: 8,232 rows of 16,384 steps, with a
+// nickname and a comment for every device of the model.
+std::unique_ptr<Editor> FullProgramProject() {
+  auto ed = MaximalProject();
+  ClearLadderGrid(*ed, true);
+  DrawFullProgram(*ed);
+  return ed;
+}
+
+// The translated full program, as an open must leave it.
+bool Translated(const Editor& ed) { return ed.doc.blnParsingOK && ed.prog.intProgSteps == kProgStepLimit; }
+
+// The first open of the process: the project of BM_OpenFileWithTranslation
+// opened by an editor as the program starts it (an empty new document).
+// It must run before any other open (it is registered first; a filter that
+// selects it alone keeps it first) and counts the fresh memory pages the
+// open touched.
+void BM_OpenFileWithTranslationFirstOpen(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/project.PLC");
+  if (!blnSaveFile(*FullProgramProject(), path)) state.SkipWithError("the project was not saved");
+  auto ed = std::make_unique<Editor>();
+  ed->model.lngPlcType = kModelKY2;
+  SetPlcType(*ed, kModelKY2);
+  ed->doc.strFileState = QStringLiteral("New");
+  if (opensInProcess > 0) {
+    state.SkipWithError("not the first open of the process");
+    return;
+  }
+  int64_t translated = 0;
+  double faults = 0;
+  for (auto _ : state) {
+    const double before = bench::MinorFaults();
+    ++opensInProcess;
+    if (!OpenFile(*ed, path)) state.SkipWithError("open failed");
+    faults += bench::MinorFaults() - before;
+    translated += Translated(*ed) ? 1 : 0;
+  }
+  state.counters["translated"] = static_cast<double>(translated);
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+  if (translated < int64_t(state.iterations())) state.SkipWithError("the open did not translate");
+}
+BENCHMARK(BM_OpenFileWithTranslationFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BuildProjectFile(benchmark::State& state) {
   auto ed = MaximalProject();
@@ -149,7 +202,7 @@ void BM_ParseProjectFile(benchmark::State& state) {
   for (auto _ : state) {
     const projfile::ProjectImage img = projfile::ParseProjectFile(bytes);
     if (img.result != projfile::ReadResult::Complete) state.SkipWithError("not complete");
-    benchmark::DoNotOptimize(img.grid.data());
+    benchmark::DoNotOptimize(img.gridRows);
   }
 }
 BENCHMARK(BM_ParseProjectFile)->Unit(benchmark::kMillisecond);
@@ -165,6 +218,7 @@ void BM_OpenProject(benchmark::State& state) {
   blnSaveFile(*ed, path);
   auto target = MaximalProject();
   for (auto _ : state) {
+    ++opensInProcess;
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QByteArray data = f.readAll();
@@ -188,12 +242,17 @@ void OpenRepeatedly(benchmark::State& state, Editor& source, const char* counter
   auto ed = MaximalProject();
   if (!blnSaveFile(source, path)) state.SkipWithError("the project was not saved");
   int64_t count = 0;
+  double faults = 0;
   for (auto _ : state) {
     ed->doc.blnParsingOK = false;
+    const double before = bench::MinorFaults();
+    ++opensInProcess;
     if (!OpenFile(*ed, path)) state.SkipWithError("open failed");
+    faults += bench::MinorFaults() - before;
     count += done(*ed) ? 1 : 0;
   }
   state.counters[counter] = static_cast<double>(count);
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
   if (count < int64_t(state.iterations())) state.SkipWithError((std::string("not every open: ") + counter).c_str());
 }
 
@@ -205,22 +264,11 @@ void BM_OpenFileWithTranslationAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFileWithTranslationAttempt)->Unit(benchmark::kMillisecond);
 
-// A project that fills the program: 8,232 rows of 16,384 steps, with a
-// nickname and a comment for every device of the model.
-std::unique_ptr<Editor> FullProgramProject() {
-  auto ed = MaximalProject();
-  ClearLadderGrid(*ed, true);
-  DrawFullProgram(*ed);
-  return ed;
-}
-
 // The whole OpenFile of a project that translates, the translation of its
 // 16,384 steps included; fails when an open did not translate.
 void BM_OpenFileWithTranslation(benchmark::State& state) {
   auto source = FullProgramProject();
-  OpenRepeatedly(state, *source, "translated", [](const Editor& ed) {
-    return ed.doc.blnParsingOK && ed.prog.intProgSteps == kProgStepLimit;
-  });
+  OpenRepeatedly(state, *source, "translated", Translated);
 }
 BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
 
@@ -252,6 +300,7 @@ void BM_OpenChineseProjectWithTranslation(benchmark::State& state) {
   target->start.lngUiLcid = 2052;
   target->project.blnOptLcidConvert = true;
   for (auto _ : state) {
+    ++opensInProcess;
     if (!OpenFile(*target, path)) state.SkipWithError("open failed");
   }
   state.counters["comment_bytes"] = static_cast<double>(QFileInfo(path).size());

@@ -4,8 +4,6 @@
 // is the translation itself.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchmemory.h"
 
 namespace {
 
@@ -57,13 +56,6 @@ void BM_ParseLadderFullGrid(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(boxes.boxes.size());
 }
 BENCHMARK(BM_ParseLadderFullGrid)->Unit(benchmark::kMillisecond);
-
-// Minor page faults of the process so far.
-double MinorFaults() {
-  struct rusage u {};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_minflt);
-}
 
 // What follows an upload of the full 16,384-step program, as a user meets
 // it: the editor holds an empty new document, as after a start or File
@@ -106,11 +98,11 @@ void Uploads(benchmark::State& state, bool intoHeldProgram) {
     state.PauseTiming();
     std::unique_ptr<Editor> fresh = intoHeldProgram ? nullptr : EmptyDocument();
     Editor& ed = intoHeldProgram ? *held : *fresh;
-    const double before = MinorFaults();
+    const double before = bench::MinorFaults();
     state.ResumeTiming();
     const bool ok = TakeUploadedWords(ed, words);
     state.PauseTiming();
-    faults += MinorFaults() - before;
+    faults += bench::MinorFaults() - before;
     uploaded += ok ? 1 : 0;
     fresh.reset();
     state.ResumeTiming();
