@@ -6,16 +6,20 @@
 // grid, the growth of the heap while the window is open and the fresh
 // memory pages the process touched (minor page faults) per open.
 // Runs on the display of QT_QPA_PLATFORM, else on the X or Wayland display
-// that is set, else offscreen. Before the first open a plain window is shown
-// and painted, as the main window is in the editor, so that the first open
-// pays what the window itself costs, not Qt's own start.
+// that is set, else offscreen. Before the first open a main window with a
+// text is shown and painted, as the main window is in the editor, so that
+// the first open pays what the window itself costs, not Qt's own start (its
+// font database among it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -202,11 +206,15 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
-  // The editor's main window stands when a list window opens.
-  QMdiArea main;
+  // The editor's main window stands when a list window opens, and has drawn
+  // its texts: Qt's fonts are loaded then, as the editor's start loads them.
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.statusBar()->addWidget(new QLabel(QStringLiteral("Stovel")));
   main.resize(1024, 768);
   main.show();
   QApplication::processEvents();
-  mainArea = &main;
+  mainArea = area;
   return bench::RunBenchmarks(argc, argv);
 }
