@@ -24,8 +24,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "editor/crossref/bench/crossrefwindowcheck.h"
 #include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/crossrefwindows.h"
@@ -74,7 +76,8 @@ QMdiArea* mainArea = nullptr;
 int opensInProcess = 0;
 
 struct OpenResult {
-  bool drawn = false;  // painted, with the largest list
+  bool drawn = false;   // painted, with the largest list in its default order
+  std::string failure;  // else why not
   double heapGrowth = 0;
   double faults = 0;
 };
@@ -94,6 +97,7 @@ struct Program {
 // first paint; the close is left out of the time.
 OpenResult OpenOnce(benchmark::State* state, Program& p) {
   OpenResult r;
+  r.failure = "the window did not open";
   const double heap = bench::HeapBytes();
   const double faults = bench::MinorFaults();
   PaintCounter counter;
@@ -105,7 +109,8 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   if (state) state->PauseTiming();
   r.faults = bench::MinorFaults() - faults;
   r.heapGrowth = bench::HeapBytes() - heap;
-  r.drawn = painted && Shown(*w) >= 100000;
+  r.failure = painted ? crossrefbench::ListVerdict(*Grid(*w)->model(), kCrSortKey, false) : "the grid was never painted";
+  r.drawn = r.failure.empty();
   Grid(*w)->viewport()->removeEventFilter(&counter);
   w->Frame()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -115,8 +120,8 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   return r;
 }
 
-void Report(benchmark::State& state, int64_t drawn, double grown, double faults) {
-  if (drawn < int64_t(state.iterations())) state.SkipWithError("the window did not show the largest list");
+void Report(benchmark::State& state, int64_t drawn, const std::string& failure, double grown, double faults) {
+  if (drawn < int64_t(state.iterations())) state.SkipWithError(failure.c_str());
   state.counters["opens_drawn"] = static_cast<double>(drawn);
   state.counters["heap_growth_MB"] = grown / 1048576.0;
   state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
@@ -125,14 +130,16 @@ void Report(benchmark::State& state, int64_t drawn, double grown, double faults)
 
 void Opens(benchmark::State& state, Program& p) {
   int64_t drawn = 0;
+  std::string failure;
   double grown = 0, faults = 0;
   for (auto _ : state) {
     const OpenResult r = OpenOnce(&state, p);
     drawn += r.drawn ? 1 : 0;
+    if (failure.empty()) failure = r.failure;
     grown = std::max(grown, r.heapGrowth);
     faults += r.faults;
   }
-  Report(state, drawn, grown, faults);
+  Report(state, drawn, failure, grown, faults);
 }
 
 // The first open in the process: must run before any other open (it is
@@ -170,18 +177,25 @@ void BM_CrossRefWindowHeadingClick(benchmark::State& state) {
   Grid(*w)->viewport()->installEventFilter(&counter);
   WaitForPaint(counter, 0);
   QHeaderView* header = Grid(*w)->horizontalHeader();
+  // The column whose cells the click orders: the number is sorted by its
+  // sort key.
+  const int key = column == kCrNumber ? kCrSortKey : column;
   int64_t sorted = 0;
+  std::string failure;
   for (auto _ : state) {
     const auto before = SortShown(*header);
     const int paints = counter.paints;
     emit header->sectionClicked(column);
     Grid(*w)->viewport()->update();
     WaitForPaint(counter, paints);
+    state.PauseTiming();
     const auto after = SortShown(*header);
-    if (after.first == column && after != before) ++sorted;
+    const std::string why = crossrefbench::ListVerdict(*Grid(*w)->model(), key, after.second == Qt::DescendingOrder);
+    if (after.first == column && after != before && why.empty()) ++sorted;
+    else if (failure.empty()) failure = why.empty() ? "a heading click did not sort the largest list" : why;
+    state.ResumeTiming();
   }
-  if (sorted < int64_t(state.iterations()) || Shown(*w) < 100000)
-    state.SkipWithError("a heading click did not sort the largest list");
+  if (sorted < int64_t(state.iterations())) state.SkipWithError(failure.c_str());
   state.counters["entries"] = static_cast<double>(Shown(*w));
   state.counters["sorts"] = static_cast<double>(sorted);
   Grid(*w)->viewport()->removeEventFilter(&counter);
