@@ -58,7 +58,7 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 # Libraries outside the stack: helpers of tests and benchmarks and the
 # simulated PLC. No library of the stack may link them.
 SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture", "tcp_link_port", "bench_run", "bench_main",
-           "bench_qcore_main"}
+           "bench_qcore_main", "bench_case"}
 
 # What the simulated PLC may reach of the editor's folders: nothing (the link
 # protocol it speaks is protocol/).

@@ -207,6 +207,61 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_FALSE(Shown(GetResText(kTextFileNotCompleted)));
 }
 
+// The golden file cut after every byte of its grid and comments: the image
+// is incomplete and keeps the rows that stand whole and, once every row
+// stands, the comment records that stand whole, each read as the whole
+// file reads it.
+TEST_F(ProjectTest, AFileCutAnywhereKeepsItsWholeRowsAndRecords) {
+  const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
+  const ProjectImage whole = ParseProjectFile(golden);
+  ASSERT_EQ(whole.result, ReadResult::Complete);
+  ASSERT_EQ(whole.gridRows, 4);
+  ASSERT_EQ(whole.comments.size(), 3u);
+  // Each record: its code, where it ends, and its fields' bytes.
+  struct Fields {
+    int code;
+    qsizetype end;
+    QByteArray nickname, comment, wiring;
+  };
+  std::vector<Fields> records;
+  for (const RawComment& c : whole.comments)
+    records.push_back({c.code, c.at + kNicknameBytes + kCommentBytes + (c.wiring ? kWiringBytes : 0),
+                       NicknameField(whole, c).toByteArray(), CommentField(whole, c).toByteArray(),
+                       WiringField(whole, c).toByteArray()});
+  EXPECT_EQ(records[0].nickname, QByteArray("START").leftJustified(kNicknameBytes, ' '));
+  EXPECT_EQ(records[0].wiring, QByteArray("W1").leftJustified(kWiringBytes, ' '));
+  EXPECT_TRUE(records[1].wiring.isEmpty());
+  const RawRow row0 = GridRow(whole, 0);
+  EXPECT_EQ(row0.cells[0].code, 'A');
+  EXPECT_EQ(QByteArray(row0.cells[0].text.data(), 5), QByteArray("X0   "));
+  EXPECT_EQ(row0.code, 'O');
+
+  const qsizetype gridEnd = kHeaderBytes + 4 * kRowBytes;
+  const qsizetype commentsEnd = records.back().end + 2;  // E0E0
+  ASSERT_EQ(golden.mid(records.back().end, 2), QByteArray("\xE0\xE0"));
+  for (qsizetype cut = kHeaderBytes; cut < commentsEnd; ++cut) {
+    SCOPED_TRACE(cut);
+    const ProjectImage img = ParseProjectFile(golden.left(cut));
+    ASSERT_EQ(img.result, ReadResult::Incomplete);
+    EXPECT_EQ(img.gridRows, std::min<qsizetype>(4, (cut - kHeaderBytes) / kRowBytes));
+    for (int r = 0; r < img.gridRows; ++r) {
+      const RawRow a = GridRow(img, r), b = GridRow(whole, r);
+      EXPECT_EQ(a.code, b.code);
+      EXPECT_EQ(a.instruction, b.instruction);
+      for (int c = 0; c < 10; ++c) EXPECT_EQ(a.cells[c].text, b.cells[c].text);
+    }
+    size_t standing = 0;
+    while (cut >= gridEnd && standing < records.size() && records[standing].end <= cut) ++standing;
+    ASSERT_EQ(img.comments.size(), standing);
+    for (size_t i = 0; i < standing; ++i) {
+      EXPECT_EQ(img.comments[i].code, records[i].code);
+      EXPECT_EQ(NicknameField(img, img.comments[i]), records[i].nickname);
+      EXPECT_EQ(CommentField(img, img.comments[i]), records[i].comment);
+      EXPECT_EQ(WiringField(img, img.comments[i]), records[i].wiring);
+    }
+  }
+}
+
 // --- Compare-contact operands ---
 
 // A padded field cut before it is decoded reads as the decoded field
@@ -237,6 +292,21 @@ TEST(DecodeTrimmed, ReadsAsTheDecodedFieldTrimmed) {
     EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Both), vb::Trim(decoded));
     EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Right), vb::RTrim(decoded));
   }
+  // Fields as long as a comment's, the text at every offset and with every
+  // padding, a byte of 0x80 or above anywhere in it, blanks inside it.
+  const QByteArray texts[] = {"Comment of Dev123", "A", "x  y", "Conveyor belt \xB0\xA8 stop", "\xE9",
+                              QByteArray(20, 'K') + '\xC2' + QByteArray(9, 'L')};
+  for (const QByteArray& text : texts)
+    for (int lead = 0; lead <= 9; ++lead)
+      for (int pad = 0; pad <= 24; ++pad) {
+        const QByteArray bytes = QByteArray(lead, ' ') + text + QByteArray(pad, ' ');
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        for (const ansi::CodePage cp : {ansi::CodePage::Western, ansi::CodePage::Traditional}) {
+          const QString decoded = binfile::DecodeField(bytes, cp);
+          EXPECT_EQ(binfile::DecodeTrimmed(bytes, cp, binfile::Blanks::Both), vb::Trim(decoded));
+          EXPECT_EQ(binfile::DecodeTrimmed(bytes, cp, binfile::Blanks::Right), vb::RTrim(decoded));
+        }
+      }
 }
 
 TEST_F(ProjectTest, CompareOperandPackingTable) {
