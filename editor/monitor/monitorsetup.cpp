@@ -302,18 +302,19 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
   BuildMonitorReadList(ed);
   if (host) host->ShowToolbar(true);
   ReadForceMap(ed, port, station);  // a failed force-map read does not stop the start
-  QString unsaved;  // why the view chosen cannot be kept
   if (m.blnMonList) {
     const QString choice = form.single ? QStringLiteral("1") : QStringLiteral("2");
     const QString stored = MainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
     if (stored != choice) m.blnMonListReset = true;
-    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice, &unsaved);
+    // The view the list was last arranged for: the program's own keeping
+    // (the choice itself is the form's, for this start).
+    QString why;
+    if (!SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice, &why))
+      SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
     if (views) views->ShowListMonitor();
   }
   if (views) views->MonitorStarted();
   if (host) host->SetLadderVisible(true);
-  // Said with the windows in place, before the first monitor step.
-  if (!unsaved.isEmpty()) SayUnsavedSettings(ed, unsaved);
   if (host) host->StartMonitorTimer();
   return true;
 }

@@ -40,6 +40,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/unwritablesettings.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -609,6 +610,42 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   Tick();
   EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
   EXPECT_FALSE(list->isVisible());
+}
+
+// The list monitor's layout as it closes, which the settings file cannot
+// keep, is said with the reason, once a run (the program's own keeping);
+// monitoring starts again as before.
+TEST_F(MonitorUi, AListLayoutThatCannotBeSavedIsSaidOnceARun) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Click("mnuCommMonitor");
+    frmMonitor_Entry* entry = SetupWindow();
+    ASSERT_NE(entry, nullptr);
+    if (run == 0) {  // Y5 joined; the window keeps it for the next start
+      entry->optDevice[1]->click();  // Y
+      ASSERT_EQ(entry->lstUNM->count(), 1);
+      entry->lstUNM->item(0)->setSelected(true);
+      entry->cbJoinSelected->click();
+    }
+    entry->cbOk->click();
+    ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+    QWidget* list = Monitor().ListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    Tick();
+    // Moved; the settings file cannot keep its place.
+    list->move(list->pos() + QPoint(30, 20));
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    Click("mnuCommStopMonitor");
+    Tick();
+    EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
+    EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  }
 }
 
 }  // namespace
