@@ -39,6 +39,9 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/settings.h"
+#include "platform/tests/filepermissions.h"
+#include "platform/tests/readonlyfolder.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/unwritablesettings.h"
 #include "tools/plcsim/fixture.h"
@@ -646,6 +649,33 @@ TEST_F(MonitorUi, AListLayoutThatCannotBeSavedIsSaidOnceARun) {
     EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
     EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   }
+}
+
+// What the list monitor keeps as it starts (the view it is arranged for,
+// the project it is laid out for), which a read-only settings folder cannot
+// keep: said once, with the reason; monitoring goes on.
+TEST_F(MonitorUi, AListMonitorStartTheSettingsCannotKeepIsSaidOnce) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  ReadOnlyFolder readOnly(settings::Folder());
+  const PermissionsHold hold;
+  if (!hold.Holds() || readOnly.Writable()) GTEST_SKIP() << "the settings folder cannot be made read-only here";
+  Click("mnuCommMonitor");
+  frmMonitor_Entry* entry = SetupWindow();
+  ASSERT_NE(entry, nullptr);
+  entry->optDevice[1]->click();  // Y
+  ASSERT_EQ(entry->lstUNM->count(), 1);
+  entry->lstUNM->item(0)->setSelected(true);
+  entry->cbJoinSelected->click();
+  entry->cbOk->click();
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  ASSERT_NE(Monitor().ListWindow(), nullptr);
+  EXPECT_TRUE(Monitor().ListWindow()->isVisible());
+  Tick();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.startsWith(GetResText(kTextSettingsNotSaved) + settings::Folder()))
+      << boxes_.boxes[0].text.toStdString();
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorRunning);
 }
 
 }  // namespace
