@@ -119,6 +119,21 @@ class MonitorUi : public MainFixture<> {
     ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
   }
 
+  // The Monitor Mode Setup from the menu with Y5 joined to the lamp list
+  // (join false: the window keeps it from the start before), then OK.
+  void StartWithTheLampList(bool join = true) {
+    Click("mnuCommMonitor");
+    frmMonitor_Entry* entry = SetupWindow();
+    ASSERT_NE(entry, nullptr);
+    if (join) {
+      entry->optDevice[1]->click();  // Y
+      ASSERT_EQ(entry->lstUNM->count(), 1);
+      entry->lstUNM->item(0)->setSelected(true);
+      entry->cbJoinSelected->click();
+    }
+    entry->cbOk->click();
+  }
+
   plcsim::Fixture sim;
   QWidget* ladder = nullptr;
 };
@@ -562,14 +577,8 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   QWidget* ladderFrame = main_->LadderWindow()->parentWidget();
   const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
   ladderFrame->resize(area->width(), ladderFrame->height());
-  Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = SetupWindow();
-  ASSERT_NE(entry, nullptr);
-  entry->optDevice[1]->click();  // Y
-  ASSERT_EQ(entry->lstUNM->count(), 1);
-  entry->lstUNM->item(0)->setSelected(true);
-  entry->cbJoinSelected->click();
-  entry->cbOk->click();
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ed_->monitor.blnMonList);
   frmMonitor_ListAll2* list = Monitor().ListWindow();
   ASSERT_NE(list, nullptr);
@@ -622,16 +631,8 @@ TEST_F(MonitorUi, AListLayoutThatCannotBeSavedIsSaidOnceARun) {
   ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    Click("mnuCommMonitor");
-    frmMonitor_Entry* entry = SetupWindow();
-    ASSERT_NE(entry, nullptr);
-    if (run == 0) {  // Y5 joined; the window keeps it for the next start
-      entry->optDevice[1]->click();  // Y
-      ASSERT_EQ(entry->lstUNM->count(), 1);
-      entry->lstUNM->item(0)->setSelected(true);
-      entry->cbJoinSelected->click();
-    }
-    entry->cbOk->click();
+    StartWithTheLampList(run == 0);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
     QWidget* list = Monitor().ListWindow();
     ASSERT_NE(list, nullptr);
@@ -659,14 +660,8 @@ TEST_F(MonitorUi, AListMonitorStartTheSettingsCannotKeepIsSaidOnce) {
   ReadOnlyFolder readOnly(settings::Folder());
   const PermissionsHold hold;
   if (!hold.Holds() || readOnly.Writable()) GTEST_SKIP() << "the settings folder cannot be made read-only here";
-  Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = SetupWindow();
-  ASSERT_NE(entry, nullptr);
-  entry->optDevice[1]->click();  // Y
-  ASSERT_EQ(entry->lstUNM->count(), 1);
-  entry->lstUNM->item(0)->setSelected(true);
-  entry->cbJoinSelected->click();
-  entry->cbOk->click();
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
   ASSERT_NE(Monitor().ListWindow(), nullptr);
   EXPECT_TRUE(Monitor().ListWindow()->isVisible());
