@@ -33,8 +33,8 @@ void ApplyPlcTypeChoice(Editor& ed, int32_t code, QWidget* dialog) {
   ed.model.lngPlcType = code;
   SetPlcType(ed, code);
   QString why;
-  if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("PlcType"), QString::number(code),
-                             &why))
+  if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("PlcType"),
+                             QString::number(code), &why))
     SayUnsavedSettings(ed, why, dialog);
 }
 

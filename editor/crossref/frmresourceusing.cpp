@@ -296,7 +296,8 @@ void frmResourceUsing::Form_Unload(bool sayUnsaved) {
   UnhookGridForm(ed_, this);
   // The window's place is the program's own keeping.
   QString why;
-  if (!StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()), &why) && sayUnsaved)
+  if (!StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()), &why) &&
+      sayUnsaved)
     SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   if (onClosed) onClosed();
 }

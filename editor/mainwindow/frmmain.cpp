@@ -1242,8 +1242,8 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   QString why;
-  const bool saved =
-      SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark), &why);
+  const bool saved = SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"),
+                                     FlagText(ed_.view.blnViewBookMark), &why);
   editingWindows_->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
   if (!saved) SayUnsavedSettings(ed_, why, this);

@@ -260,7 +260,8 @@ TEST_F(CrossRefWindowTest, APlaceThatCannotBeSavedIsSaidOnceARun) {
     const char* menu;
     std::function<QMdiSubWindow*()> frame;
   } cases[] = {
-      {"mnuCrossRefList", [this] { return CrossRef()->CrossRefWindow() ? CrossRef()->CrossRefWindow()->Frame() : nullptr; }},
+      {"mnuCrossRefList",
+       [this] { return CrossRef()->CrossRefWindow() ? CrossRef()->CrossRefWindow()->Frame() : nullptr; }},
       {"mnuResourceUsingList", [this] { return ResourceList() ? ResourceList()->Frame() : nullptr; }},
       {"mnuViewResourceUsing", [this] { return UsageMapChild() ? UsageMapChild()->Frame() : nullptr; }},
   };
