@@ -148,7 +148,7 @@ void frmCommPortAssign2::cbOk_Click() {
     QString why;
     if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
                                QString::number(ed_.link.intCommPort), &why))
-      SayUnsavedSettings(why);
+      SayUnsavedSettings(ed_, why, this);
     if (setPanel2) setPanel2(QStringLiteral("COM ") + QString::number(ed_.link.intCommPort));
   }
   if (baudState_ == 1) ed_.link.strBaudRate = cboBaudRate->currentText().trimmed();

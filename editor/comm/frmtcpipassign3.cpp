@@ -256,9 +256,10 @@ void frmTcpipAssign3::cbOk_Click() {
   }
   StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0), unsaved);
   StoreTcpip(QStringLiteral("ConnectType"), QString::number(ed_.link.intConnectType), unsaved);
+  // The link is set as chosen; settings the file cannot keep are said over
+  // the dialog they were chosen in.
+  if (!unsaved.isEmpty()) SayUnsavedSettings(ed_, unsaved, this);
   done(QDialog::Accepted);
-  // The link is set as chosen; settings the file cannot keep are said.
-  if (!unsaved.isEmpty()) SayUnsavedSettings(unsaved);
   if (type == kConnectRelay && loadTethra) loadTethra();
 }
 

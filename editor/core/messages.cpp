@@ -14,6 +14,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
+#include "editor/core/workstate.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -79,8 +80,18 @@ int ShowMessage(const QString& prompt, int buttons, const QString& title) {
   return msgbox::Show(prompt, buttons, title.isEmpty() ? ProgramTitle() : title);
 }
 
-void SayUnsavedSettings(const QString& why) {
-  ShowMessage(GetResText(kTextSettingsNotSaved) + why, msgbox::Exclamation, ProgramTitle());
+void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over, SettingsWrite kind) {
+  bool& said = ed.err.blnUnsavedSettingsSaid;
+  if (kind == SettingsWrite::Own && (said || ed.work.strWork_Now == u"MainQuit")) return;
+  said = true;
+  const QString text = GetResText(kTextSettingsNotSaved) + why;
+  if (!over) {
+    // The window of an enclosing scope, else the one with the focus.
+    ShowMessage(text, msgbox::Exclamation, ProgramTitle());
+    return;
+  }
+  const msgbox::OwnerScope scope(over);
+  ShowMessage(text, msgbox::Exclamation, ProgramTitle());
 }
 
 void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,

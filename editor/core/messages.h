@@ -8,6 +8,7 @@
 #include <functional>
 
 struct Editor;
+class QObject;
 
 // The program title, the caption of boxes shown without a title.
 QString ProgramTitle();
@@ -16,9 +17,25 @@ QString ProgramTitle();
 // the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No ...). An empty title shows
 // the program title.
 int ShowMessage(const QString& prompt, int buttons = 0, const QString& title = QString());
-// Says that settings the user chose cannot be kept (the next start reads
-// the ones saved before), with the reason a failed save gave.
-void SayUnsavedSettings(const QString& why);
+
+// What a settings write that failed held, which says how often the failure
+// is said.
+enum class SettingsWrite {
+  // What the user chose (a menu's mark, a dialog's fields): said at each
+  // write, as the answer to what he did.
+  Chosen,
+  // What the program keeps by itself as the user works (a window's place,
+  // the recent files, the file last open): said once a run, the first time
+  // nothing else said it, and not while the program closes (its end-of-run
+  // save says it then).
+  Own,
+};
+// Says that settings cannot be kept (the next start reads the ones saved
+// before), with the reason a failed save gave ("The settings cannot be
+// saved: " and the reason), over the window over (none: the window the user
+// is typing in); the focus is back where it was after it.
+void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over = nullptr,
+                        SettingsWrite kind = SettingsWrite::Chosen);
 
 // The run-time error being handled: what the error handler of a procedure
 // caught before it reports it.
@@ -39,6 +56,8 @@ struct ErrorState {
   int16_t intErrCount = 0;  // reports in the current error window
   int16_t intErrTicks = 0;  // ticks left in the error window
   RuntimeError err;         // the pending run-time error
+  // Settings that cannot be saved were said this run (SayUnsavedSettings).
+  bool blnUnsavedSettingsSaid = false;
 };
 
 // Sets the pending run-time error (what a caught error hands to the reporter).

@@ -352,8 +352,10 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
     ed.project.blnFileNamed = true;
     if (!ed.doc.strProjectFile.isEmpty()) {
       ed.project.strActFile = ed.doc.strProjectFile;
-      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
-                            ed.doc.strProjectFile);
+      QString why;
+      if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
+                                 ed.doc.strProjectFile, &why))
+        SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
     }
   }
   ed.doc.strProjectFile = name;

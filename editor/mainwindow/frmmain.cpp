@@ -553,7 +553,7 @@ void frmMain::SwitchLanguage(texts::Language language) {
     QCoreApplication::sendEvent(w, &changed);
   }
   // Said in the language chosen.
-  if (!stored) SayUnsavedSettings(why);
+  if (!stored) SayUnsavedSettings(ed_, why, this);
 }
 
 // --- Load -------------------------------------------------------------------
@@ -616,8 +616,10 @@ void frmMain::MDIForm_Load() {
   ed_.edit.udtLineCell.code = 'H';
   ed_.edit.udtEmptyCell = typLadderCell{};
 
-  // The view settings; the recent-file menu is rebuilt on the next tick.
+  // The view settings and the recent files; their menu is built on the
+  // next tick.
   ReadViewSettings(ed_);
+  ReadRecentFiles(ed_);
   ed_.project.blnRecentFilesChanged = true;
 
   // Insert and entry modes, menu check marks and the first status message.
@@ -935,7 +937,7 @@ void frmMain::MDIForm_Unload() {
   rect.height = static_cast<float>(twips::FromPixels(normal.height()));
   // Settings the file cannot keep are said: the next start reads the old.
   QString why;
-  if (!WriteUnloadSettings(ed_, minimized, state, rect, &why)) SayUnsavedSettings(why);
+  if (!WriteUnloadSettings(ed_, minimized, state, rect, &why)) SayUnsavedSettings(ed_, why, this);
   // Drop the port pointer and free the parse and edit buffers.
   objCommPort = nullptr;
   ::FreePartialParse(ed_);
@@ -984,7 +986,7 @@ void frmMain::Timer1_Timer() {
     ShowTransferProgress(true, ed_.main.intCommProgress);
   // The recent-file menu after a change to the list.
   if (ed_.project.blnRecentFilesChanged) {
-    LoadRecentFileMenu(ed_, recentMenu_);
+    ShowRecentFileMenu(ed_, recentMenu_);
     ApplyRecentMenu();
     ed_.project.blnRecentFilesChanged = false;
   }
@@ -1240,9 +1242,12 @@ void frmMain::mnuViewStatusBar_Click() {
 void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
-  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
+  QString why;
+  const bool saved = SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"),
+                                     FlagText(ed_.view.blnViewBookMark), &why);
   editingWindows_->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
+  if (!saved) SayUnsavedSettings(ed_, why, this);
 }
 
 // --- Windows ----------------------------------------------------------------

@@ -99,8 +99,8 @@ QString MainSetting(const QString& section, const QString& key, const QString& d
   return settings::GetSetting(ProgramTitle(), section, key, defaultValue);
 }
 
-void SaveMainSetting(const QString& section, const QString& key, const QString& value) {
-  settings::SaveSetting(ProgramTitle(), section, key, value);
+bool SaveMainSetting(const QString& section, const QString& key, const QString& value, QString* why) {
+  return settings::SaveSetting(ProgramTitle(), section, key, value, why);
 }
 
 namespace {

@@ -47,7 +47,8 @@ void ShowLoadError(int32_t number, const QString& description);
 // message and leaves the variable unchanged ---
 
 QString MainSetting(const QString& section, const QString& key, const QString& defaultValue);
-void SaveMainSetting(const QString& section, const QString& key, const QString& value);
+// False with the reason in why when the settings file cannot be written.
+bool SaveMainSetting(const QString& section, const QString& key, const QString& value, QString* why = nullptr);
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var);
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var);
 void ReadLongSetting(const QString& section, const QString& key, const QString& def, int32_t& var);

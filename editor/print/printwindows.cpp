@@ -756,7 +756,10 @@ void frmPrintSetting3::cmdPrint_Click() {
     failed = target.Failed();
     run.objPrintTarget = nullptr;
   }
-  SavePrintSettings(ed_, kind);
+  // The layout and the boxes hold for this run whether or not the file
+  // keeps them; the first reason is said once the print is done.
+  QString unsaved;
+  SavePrintSettings(ed_, kind, &unsaved);
   run.blnPrintCancel = false;
   p.blnPrinting = false;
   p.blnPrintToPrinter = false;
@@ -764,8 +767,10 @@ void frmPrintSetting3::cmdPrint_Click() {
   cmdPrint->setEnabled(true);
   cmdPreview->setEnabled(true);
   SSTab1->setEnabled(true);
-  SaveReverseSettings(ed_);
+  QString reverse;
+  if (!SaveReverseSettings(ed_, &reverse) && unsaved.isEmpty()) unsaved = reverse;
   if (failed) ShowMessage(printing_.FailedStartText(), msgbox::Exclamation);
+  if (!unsaved.isEmpty()) SayUnsavedSettings(ed_, unsaved, this);
 }
 
 void frmPrintSetting3::cmdPreview_Click() {
@@ -804,8 +809,10 @@ void frmPrintSetting3::cmdPreview_Click() {
     preview.exec();
   }
   printView.reset();
-  SavePrintSettings(ed_, kind);
+  QString why;
+  const bool saved = SavePrintSettings(ed_, kind, &why);
   activateWindow();
+  if (!saved) SayUnsavedSettings(ed_, why, this);
 }
 
 void frmPrintSetting3::cmdPrintDlg_Click() {

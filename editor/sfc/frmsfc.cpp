@@ -1,6 +1,7 @@
 #include "editor/sfc/frmsfc.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -220,7 +221,7 @@ void frmSFC::changeEvent(QEvent* e) {
   ShowSfcCursor();
 }
 
-frmSFC::~frmSFC() { Form_Unload(); }
+frmSFC::~frmSFC() { Form_Unload(false); }
 
 QWidget* frmSFC::Frame() const { return sub_ ? static_cast<QWidget*>(sub_) : const_cast<frmSFC*>(this); }
 
@@ -273,20 +274,29 @@ void frmSFC::Form_Load() {
   if (ed_.monitorRun.blnMonitorRunning) MonitorStart();
 }
 
-void frmSFC::Form_Unload() {
+void frmSFC::Form_Unload(bool sayUnsaved) {
   if (unloaded_) return;
   unloaded_ = true;
   Timer1->stop();
   const QWidget* frame = Frame();
-  if (!frame->isMinimized() && !frame->isMaximized()) {
-    settings::SaveSettings(ProgramTitle(), QStringLiteral("SFC"),
-                           {{QStringLiteral("SfcTop"), QString::number(place_.sngSfcTop)},
-                            {QStringLiteral("SfcLeft"), QString::number(place_.sngSfcLeft)},
-                            {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
-                            {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}});
-  }
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!frame->isMinimized() && !frame->isMaximized() &&
+      !settings::SaveSettings(ProgramTitle(), QStringLiteral("SFC"),
+                              {{QStringLiteral("SfcTop"), QString::number(place_.sngSfcTop)},
+                               {QStringLiteral("SfcLeft"), QString::number(place_.sngSfcLeft)},
+                               {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
+                               {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}},
+                              &why) &&
+      sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   ed_.sfc.blnSfcLoaded = false;
   if (onClosed) onClosed();
+}
+
+void frmSFC::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  QWidget::closeEvent(e);
 }
 
 void frmSFC::resizeEvent(QResizeEvent* e) {

@@ -69,6 +69,7 @@
 #include "platform/power.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/twips.h"
 #include "qt_print.h"
 #include "recording_roles.h"
@@ -259,6 +260,37 @@ TEST_F(CoreWindows, ChangePlcTypeCancelAndCurrentName) {
   EXPECT_TRUE(ed_->doc.blnParsingOK);
   EXPECT_FALSE(ed_->start.blnPlcTypeChanged);
   EXPECT_EQ(StoredPlcType(), "<none>");
+}
+
+// A model chosen in either dialog that the settings file cannot keep is
+// taken for this run and said, with the reason, over the dialog.
+TEST_F(CoreWindows, AModelThatCannotBeSavedIsTakenAndSaidOverItsDialog) {
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<PlcTypeDialog>()> open;
+  } cases[] = {
+      {"PLC Type", [this] { return std::make_unique<frmDevice>(*ed_); }},
+      {"Change PLC Type", [this] { return std::make_unique<frmDeviceChg>(*ed_); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ed_->model.lngPlcType = 24;
+    SetPlcType(*ed_, 24);
+    msgbox::ScriptedSink boxes;
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    std::unique_ptr<PlcTypeDialog> dlg = c.open();
+    dlg->cbPlcType->setCurrentIndex(dlg->cbPlcType->findText("KW"));
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(ed_->model.lngPlcType, 21);
+    EXPECT_EQ(ed_->model.strModelFilePrefix, "KW");
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes.boxes[0].owner, dlg.get());
+    EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("PlcType"));
+  }
 }
 
 // --- Splash ---

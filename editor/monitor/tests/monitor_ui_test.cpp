@@ -49,7 +49,11 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/tests/filepermissions.h"
+#include "platform/tests/readonlyfolder.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
@@ -124,6 +128,21 @@ class MonitorUi : public MainFixture<> {
     entry->cbOk->click();
     EXPECT_FALSE(entry->isVisible());
     ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  }
+
+  // The Monitor Mode Setup from the menu with Y5 joined to the lamp list
+  // (join false: the window keeps it from the start before), then OK.
+  void StartWithTheLampList(bool join = true) {
+    Click("mnuCommMonitor");
+    frmMonitor_Entry* entry = SetupWindow();
+    ASSERT_NE(entry, nullptr);
+    if (join) {
+      entry->optDevice[1]->click();  // Y
+      ASSERT_EQ(entry->lstUNM->count(), 1);
+      entry->lstUNM->item(0)->setSelected(true);
+      entry->cbJoinSelected->click();
+    }
+    entry->cbOk->click();
   }
 
   plcsim::Fixture sim;
@@ -790,14 +809,8 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   QWidget* ladderFrame = main_->LadderWindow()->parentWidget();
   const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
   ladderFrame->resize(area->width(), ladderFrame->height());
-  Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = SetupWindow();
-  ASSERT_NE(entry, nullptr);
-  entry->optDevice[1]->click();  // Y
-  ASSERT_EQ(entry->lstUNM->count(), 1);
-  entry->lstUNM->item(0)->setSelected(true);
-  entry->cbJoinSelected->click();
-  entry->cbOk->click();
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ed_->monitor.blnMonList);
   frmMonitor_ListAll2* list = Monitor().ListWindow();
   ASSERT_NE(list, nullptr);
@@ -841,6 +854,55 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   Tick();
   EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
   EXPECT_FALSE(list->isVisible());
+}
+
+// The list monitor's layout as it closes, which the settings file cannot
+// keep, is said with the reason, once a run (the program's own keeping);
+// monitoring starts again as before.
+TEST_F(MonitorUi, AListLayoutThatCannotBeSavedIsSaidOnceARun) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    StartWithTheLampList(run == 0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+    QWidget* list = Monitor().ListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    Tick();
+    // Moved; the settings file cannot keep its place.
+    list->move(list->pos() + QPoint(30, 20));
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    Click("mnuCommStopMonitor");
+    Tick();
+    EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
+    EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  }
+}
+
+// What the list monitor keeps as it starts (the view it is arranged for,
+// the project it is laid out for), which a read-only settings folder cannot
+// keep: said once, with the reason; monitoring goes on.
+TEST_F(MonitorUi, AListMonitorStartTheSettingsCannotKeepIsSaidOnce) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  ReadOnlyFolder readOnly(settings::Folder());
+  const PermissionsHold hold;
+  if (!hold.Holds() || readOnly.Writable()) GTEST_SKIP() << "the settings folder cannot be made read-only here";
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  ASSERT_NE(Monitor().ListWindow(), nullptr);
+  EXPECT_TRUE(Monitor().ListWindow()->isVisible());
+  Tick();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.startsWith(GetResText(kTextSettingsNotSaved) + settings::Folder()))
+      << boxes_.boxes[0].text.toStdString();
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorRunning);
 }
 
 }  // namespace
