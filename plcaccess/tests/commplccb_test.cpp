@@ -952,19 +952,18 @@ TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
 }
 
 // The poller under the two scripted sequences (a late reply, a damaged one
-// behind it and a third held until the next request, the settling status
-// read, on D0's block; noise ahead of a late reply on D12's block, the
-// resend's reply held likewise): every value advised is its own word's,
-// never the other block's.
+// behind it and another late one on D0's block; noise ahead of a late reply
+// on D12's block): every value advised is its own word's, never the other
+// block's.
 TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
   struct Case {
     const char* name;
     QStringList faults;
   } cases[] = {
       {"late, damaged, late",
-       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:1", "delay:300 cmd=51 addr=7192",
+       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2", "delay:300 cmd=51 addr=7192",
         "delay:300 cmd=03"}},
-      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:1", "delay:300 cmd=51 addr=7168"}},
+      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"}},
   };
   const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7192, 0x2222}};
   for (const Case& c : cases) {

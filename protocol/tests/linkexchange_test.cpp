@@ -51,7 +51,7 @@ class ScriptedLine {
     const int sentBefore = plc_.Sent();
     const int code =
         LinkExchange(plc_, owed_, link_)
-            .Run(station, frame, expected, kTimeoutMs, kTimeoutMs, policy_.attempts,
+            .Run(frame, expected, kTimeoutMs, kTimeoutMs, policy_.attempts,
                  [&](const QByteArray& reply) { return CheckReplyFrame(reply, station, command, expected); },
                  policy_.retry, last);
     EXPECT_LE(plc_.Sent() - sentBefore, policy_.attempts + 1);
@@ -108,11 +108,11 @@ TEST(LinkExchangeInOrder, LateAndDamagedRepliesNeverLetD0PassForD8) {
 }
 
 // Halvard's direct reads, with damaged replies among late ones: D0's reply
-// comes damaged; a second later D8's settling read gets a damaged reply
-// 2.7 s late and D8's own comes 2.9 s late; D0 again: its settling read's
-// reply is damaged (1.5 s), its own damaged and 2.4 s late. A good reply
-// once ended the oldest entry of its request, whose reply had come damaged,
-// so a stale entry headed the list and D8's reply passed for D0's.
+// comes damaged; a second later D8's proving status read gets a damaged
+// reply 2.7 s late and the proving read after it its own 2.9 s late; D0
+// again: its replies are damaged (1.5 s) and damaged and 2.4 s late. A good
+// reply once ended the oldest entry of its request, whose reply had come
+// damaged, so a stale entry headed the list and D8's reply passed for D0's.
 TEST(LinkExchangeInOrder, DamagedSettlingReadsNeverLetD8PassForD0) {
   ScriptedLine line({{Fate::BadChecksum, 934},
                      {Fate::BadChecksum, 2720},
@@ -124,8 +124,9 @@ TEST(LinkExchangeInOrder, DamagedSettlingReadsNeverLetD8PassForD0) {
   line.Plc().Advance(1000);
   line.Exchange(kByteD8, kWordReply);
   line.Exchange(kByteD0, kWordReply);
-  line.Plc().Advance(500);
-  // Every reply on time again: D0 is read, and it is D0's.
+  // Once the late replies are in, every reply on time again: D0 is read,
+  // and it is D0's.
+  line.Plc().Advance(kTimeoutMs + linksim::kMaxLateMs);
   EXPECT_TRUE(line.Exchange(kByteD0, kWordReply));
 }
 

@@ -79,7 +79,7 @@ inline int RunLinkModel(const uint8_t* data, size_t size, const ExchangePolicy& 
     LinkAttempt last;
     const int sentBefore = plc.Sent();
     const int code = exchange.Run(
-        station, frame, expected, policy.timeoutMs, policy.settleTimeoutMs, policy.attempts,
+        frame, expected, policy.timeoutMs, policy.settleTimeoutMs, policy.attempts,
         [&](const QByteArray& reply) { return CheckReplyFrame(reply, station, command, expected); }, policy.retry,
         last);
     if (plc.Sent() - sentBefore > policy.attempts + 1) Violation("an exchange sent more than its attempts and a settling read");
