@@ -951,29 +951,46 @@ TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
   EXPECT_EQ(sim.Sequence().mid(0, 4), QStringList({"51:7168", "51:7168", "03", "51:7192"}));
 }
 
-// The poller under the two scripted sequences (a late reply, a damaged one
-// behind it and another late one on D0's block; noise ahead of a late reply
-// on D12's block): every value advised is its own word's, never the other
-// block's.
+// The poller under scripted sequences (a late reply, a damaged one behind
+// it and a third held until two more requests have come in, on D0's block;
+// noise ahead of a late reply on D12's block, the resend's reply held
+// likewise; D0's block answered 1.2 s late in real time and its resend's
+// reply held, however long that takes: D12's request goes out only once
+// the line has proved D0's replies answered, the status read's reply
+// waiting behind the held one and proving nothing, the read of D9000 after
+// it releasing both): every value advised or given is its own word's,
+// never the other block's.
 TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
   struct Case {
     const char* name;
     QStringList faults;
+    bool realTime;      // the clock of the day, not one that jumps on a settled line
+    QStringList heard;  // the requests the PLC hears first; empty: not checked
   } cases[] = {
       {"late, damaged, late",
        {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2", "delay:300 cmd=51 addr=7192",
-        "delay:300 cmd=03"}},
-      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"}},
+        "delay:300 cmd=03"},
+       false,
+       {}},
+      {"noise ahead of a late reply",
+       {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"},
+       false,
+       {}},
+      {"a reply 1.2 s late, the resend's held",
+       {"script cmd=51 addr=7168 replies=delay:1200,late:2"},
+       true,
+       {"51:7168", "51:7168", "03", "51:5632", "51:7192"}},
   };
   const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7192, 0x2222}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto clock = QuietClock();
+    const auto clock = c.realTime ? nullptr : QuietClock();
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
     ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
     const int32_t h = plc().Connect(2, 1);
     ASSERT_NE(h, 0);
+    ASSERT_TRUE(sim.ResetLog());
     for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
     Receiver receiver;
     ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
@@ -989,8 +1006,44 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
       EXPECT_TRUE(plc().GetItem(h, address, 2, value, false, false));
       EXPECT_EQ(value, v);
     }
+    if (!c.heard.isEmpty()) {
+      EXPECT_EQ(sim.Sequence().mid(0, c.heard.size()), c.heard) << sim.Sequence().join(u' ').toStdString();
+    }
     EXPECT_TRUE(plc().Disconnect(h));
   }
+}
+
+// The last station's disconnect closes the port, and a connect whose probe
+// fails closes it again. What the line still owes stays owed across both:
+// D0's three direct reads are all held back until three more requests have
+// come in, the station disconnects and connects again (its probe, a read of
+// the same length, goes out only once the line has proved D0's replies
+// answered, and a connect that could not prove it in time fails), and D8 is
+// read: it gives D8's bytes, never D0's.
+TEST_F(CommPlcCBTest, AReplyHeldAcrossADisconnectNeverPassesForTheNextRead) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x01\x02", 2)));
+  ASSERT_TRUE(sim.Poke(7184, QByteArray("\x0A\x0B", 2)));
+  int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:3,late:3,late:3")));
+  int32_t value = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_TRUE(plc().Disconnect(h));
+  EXPECT_FALSE(halvard::CbPorts::Current()->MSComm1(2).isOpen());
+  h = 0;
+  for (int i = 0; i < 3 && h == 0; ++i) h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  bool read = false;
+  for (int i = 0; i < 3 && !read; ++i) {
+    value = 0;
+    read = plc().GetItem(h, 7184, 2, value);
+    if (read) {
+      EXPECT_EQ(value, 0x0A0B);  // D0 holds 0102
+    }
+  }
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(plc().Disconnect(h));
 }
 
 namespace {

@@ -448,6 +448,24 @@ TEST_F(TransactionTest, SplitAndTrickledRepliesAreGathered) {
   EXPECT_EQ(sim.Count("03"), 2);
 }
 
+// A reply whose first byte comes alone, its rest only after the wait for
+// it ran out (on a slow line every first byte may come alone); the resend
+// is not heard. The lone byte is kept, the rest completes the reply while
+// the resend waits, and the status read takes it (the request's own, as
+// only it is owed): two sends, not a third after a reply without its first
+// byte. The next request finds the line in order.
+TEST_F(TransactionTest, AReplyWhoseFirstByteCameAloneIsCompletedByItsRest) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("split:1:1500 cmd=03 times=1"));
+  ASSERT_TRUE(sim.Fault("silent cmd=03 times=1"));
+  EXPECT_TRUE(Status()) << last.error;
+  EXPECT_EQ(sim.Count("03"), 2);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(sim.Count("03"), 1);
+}
+
 TEST(CommTimeout, ByCommandAndLink) {
   auto ed = std::make_unique<Editor>();
   EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 1.0f);
