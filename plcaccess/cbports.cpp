@@ -410,6 +410,11 @@ void CbPorts::PollTimeout(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   if (!port.blnOpen) return;
+  // A proof that waits longer than a proving request's time-out holds the
+  // station's values up: they are not live until a good reply comes again.
+  if (port.blnProving) {
+    if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+  }
   // What a late or partial reply left stays on the line's account, so that
   // it neither spoils the next send nor is lost; then the block is sent
   // again, proved first, or given up.

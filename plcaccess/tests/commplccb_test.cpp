@@ -1070,10 +1070,11 @@ QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock
 }  // namespace
 
 // The poller against a PLC that misbehaves request by request, as a PLC on
-// a poor line does: replies late by one or two requests (and within 3 s of
-// their request on the test clock, also while the poller sends nothing),
-// lost, damaged in checksum, command or station echo, behind line noise, or
-// slow; the settling status reads as much as the blocks. Whatever comes, no
+// a poor line does: replies held until one or two more requests have come
+// in (however long that takes; some scripts release them after a number of
+// settled readings too), lost, damaged in checksum, command or station
+// echo, behind line noise, or slow; the proving status reads as much as the
+// blocks. Whatever comes, no
 // word is ever advised or given with another block's bytes. Once the
 // blocks' scripts are spent the PLC answers well: the poller is back to one
 // read per block within two sweeps, and every block's values flow again.
@@ -1172,12 +1173,9 @@ class PollerUnderRandomFaults : public PollerUnderFaults, public ::testing::With
     QStringList steps;
     const int n = std::uniform_int_distribution<int>(2, 7)(random);
     for (int i = 0; i < n; ++i) {
-      QString step = QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
-      // A late reply comes within 3 s of its request on the test clock
-      // (60 steps of 50 ms).
-      if (step.contains(QLatin1String("late:")))
-        step += QStringLiteral(":%1").arg(std::uniform_int_distribution<int>(5, 60)(random));
-      steps << step;
+      // A late reply is held until one or two more requests have come in,
+      // however long that takes.
+      steps << QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
     }
     return steps.join(u',');
   }
