@@ -59,6 +59,10 @@ inline constexpr size_t kMaxOwedReplies = 8;
 // apart by their command or their reply's length. There are more of them
 // than kMaxOwedReplies, so one is always free or the last one owed.
 inline constexpr int kProvingReadCounts = 8;
+// Most entries the list ever holds: kMaxOwedReplies, and beyond them only
+// proving requests, each of its own kind (one more copy of the last joins
+// it).
+inline constexpr size_t kMaxOwedEntries = kMaxOwedReplies + kProvingReadCounts + 1;
 // The longest reply frame of the link (a read of 255 bytes): a start of a
 // frame that grows longer is no frame.
 inline constexpr int kLongestFrame = 10 + 2 * 255;

@@ -929,10 +929,10 @@ TEST_F(CommPlcCBTest, AValueNeverReadIsNeverGood) {
   EXPECT_EQ(value, 42);
 }
 
-// A PLC that refuses the settling status read (03) answers it all the same:
+// A PLC that refuses the proving status read (03) answers it all the same:
 // the block after it is read at once, the station stays online, and no
 // block is left unread.
-TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
+TEST_F(CommPlcCBTest, ARefusedProvingReadCostsNeitherTheStationNorABlock) {
   const auto clock = QuietClock();
   ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x01", 2)));
   ASSERT_TRUE(sim.Poke(7192, QByteArray("\x00\x02", 2)));

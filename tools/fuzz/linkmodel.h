@@ -7,7 +7,7 @@
 // request the PLC hears, its reply's fate and delay. The oracle:
 // - a success holds a reply the PLC sent to a request with exactly this
 //   frame (every read's reply carries a serial, so none is alike);
-// - the requests owed stay within kMaxOwedReplies;
+// - the requests owed stay within kMaxOwedEntries;
 // - one exchange sends at most its attempts and a settling read.
 #pragma once
 
@@ -54,7 +54,7 @@ inline int RunLinkModel(const uint8_t* data, size_t size, const ExchangePolicy& 
   linksim::InOrderPlc plc(policy.timeoutMs, policy.softParity, [&] { return TakeStep(in, policy.timeoutMs); });
   OwedReplies owed;
   plc.beforeSend = [&] {
-    if (owed.size() >= kMaxOwedReplies) Violation("more requests owed than kMaxOwedReplies");
+    if (owed.size() > kMaxOwedEntries) Violation("more requests owed than kMaxOwedEntries");
   };
   LinkPolicy link;
   link.softParity = policy.softParity;
@@ -83,7 +83,7 @@ inline int RunLinkModel(const uint8_t* data, size_t size, const ExchangePolicy& 
         [&](const QByteArray& reply) { return CheckReplyFrame(reply, station, command, expected); }, policy.retry,
         last);
     if (plc.Sent() - sentBefore > policy.attempts + 1) Violation("an exchange sent more than its attempts and a settling read");
-    if (owed.size() > kMaxOwedReplies) Violation("more requests owed than kMaxOwedReplies");
+    if (owed.size() > kMaxOwedEntries) Violation("more requests owed than kMaxOwedEntries");
     if (code != ceOK) continue;
     const std::vector<QByteArray>& sent = plc.RepliesTo(frame);
     if (std::find(sent.begin(), sent.end(), last.reply) == sent.end())
