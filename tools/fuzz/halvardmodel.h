@@ -214,16 +214,14 @@ inline int RunHalvardModel(const uint8_t* data, size_t size, bool poller) {
       // work grows with it).
       const int64_t end = plc.Now() + 120000;
       for (int run = 0; run < 32 && line.in.Rest().size() > 0 && plc.Now() < end; ++run) {
-        const uint8_t op = line.in.Byte();
-        pass(kIdleMs[op >> 4]);
+        const int kind = line.NextOp(pass);
         checkImage();
-        line.Note("op " + QByteArray::number(op & 15) + " after " + QByteArray::number(kIdleMs[op >> 4]) + " ms");
         const size_t last = stations.empty() ? 0 : stations.size() - 1;
-        switch (op & 15) {
+        switch (kind) {
           case 0: connect(0); break;
           case 1: connect(1); break;
           case 2: disconnect(0); break;
-          case 3: case 4: case 5: case 6: case 7: read(0, (op & 15) - 3); break;
+          case 3: case 4: case 5: case 6: case 7: read(0, kind - 3); break;
           case 8: write(0); break;
           case 9: modelserial::LoseDevice(kCom); break;
           case 10:

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/clock.h"
 #include "protocol/commcommand.h"
@@ -148,6 +149,19 @@ struct ModelLine {
       std::fprintf(stderr, "%8lld %s %s\n", static_cast<long long>(plc.Now()), received ? "came" : "lost",
                    Printable(bytes).constData());
     };
+  }
+  // The next operation's kind (the low half of its byte), once the idle
+  // time its high half names has passed (by pass: in the program's event
+  // loop; by default the line's clock simply moves on).
+  int NextOp(const std::function<void(int ms)>& pass = {}) {
+    const uint8_t op = in.Byte();
+    const int idle = kIdleMs[op >> 4];
+    if (pass)
+      pass(idle);
+    else
+      plc.Advance(idle);
+    Note("op " + QByteArray::number(op & 15) + " after " + QByteArray::number(idle) + " ms");
+    return op & 15;
   }
   // Traces what the model does (with KELVO_LINK_TRACE).
   void Note(const QByteArray& what) const {

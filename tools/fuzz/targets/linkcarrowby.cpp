@@ -28,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loader.OpenPort();
     plc.beforeSend = [&](const QByteArray&) { fuzz::CheckOwedBeforeSend(loader.link.owed.size()); };
     for (int run = 0; run < 64 && line.in.Rest().size() > 0; ++run) {
-      const uint8_t op = line.in.Byte();
-      plc.Advance(fuzz::kIdleMs[op >> 4]);
-      const int kind = op & 15;
-      line.Note("op " + QByteArray::number(kind) + " after " + QByteArray::number(fuzz::kIdleMs[op >> 4]) + " ms");
+      const int kind = line.NextOp();
       if (kind == fuzz::kPortReopen || kind == fuzz::kPortReopenLineDrops) {
         if (kind == fuzz::kPortReopenLineDrops) plc.DropOnTheWay();
         loader.OpenPort();

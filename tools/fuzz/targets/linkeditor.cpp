@@ -36,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ed->monitorRun.blnMonitorRunning = (line.in.Byte() & 1) != 0;
   plc.beforeSend = [&](const QByteArray&) { fuzz::CheckOwedBeforeSend(ed->comm.udtOwedReplies.size()); };
   for (int run = 0; run < 64 && line.in.Rest().size() > 0; ++run) {
-    const uint8_t op = line.in.Byte();
-    plc.Advance(fuzz::kIdleMs[op >> 4]);
-    const int kind = op & 15;
-    line.Note("op " + QByteArray::number(kind) + " after " + QByteArray::number(fuzz::kIdleMs[op >> 4]) + " ms");
+    const int kind = line.NextOp();
     if (kind == fuzz::kPortReopen || kind == fuzz::kPortReopenLineDrops) {
       plc.Close();
       if (kind == fuzz::kPortReopenLineDrops) plc.DropOnTheWay();
