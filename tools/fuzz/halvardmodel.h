@@ -135,9 +135,11 @@ inline int RunHalvardModel(const uint8_t* data, size_t size, bool poller) {
         line.Note("  connect " + QByteArray::number(station) + " -> " + QByteArray::number(h));
         CheckFrames(static_cast<int>(heard.size()), halvard::kCbAttempts + 1 + kProvingRequests);
         if (h == 0) return;
-        // A probe that passed had a good reply to it.
+        // A probe that passed had a good reply to it (the exchange's own
+        // proving reads, 51 too, may have gone unanswered).
+        const QByteArray probe = halvard::CbRequestData(halvard::kCmdRead, plcmap::kModelWord, 0, 2);
         for (const QByteArray& frame : heard)
-          if (frame.mid(3, 2) == halvard::kCmdRead) CheckAnsweredWell(plc, frame);
+          if (frame.mid(3, 2) == halvard::kCmdRead && frame.mid(5, probe.size()) == probe) CheckAnsweredWell(plc, frame);
         cb.RegAdivse(h, QString(), &receiver, true);
         stations.push_back({h, station});
       };
