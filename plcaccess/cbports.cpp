@@ -315,8 +315,10 @@ void CbPorts::PollStep(int p) {
     port.lngNextAddr = 0;
     port.blnSweepDone = false;
   }
-  if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed) {
-    // The station was disconnected: choose again at the next step.
+  if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed ||
+      StationText(port.udtSlots[port.intSlot].intStation) != port.strStation) {
+    // The station was disconnected (its slot may hold another one now):
+    // choose again at the next step.
     port.strStation.clear();
     return;
   }
@@ -376,12 +378,18 @@ void CbPorts::GiveUpBlock(int p) {
   typCbPort& port = udtPorts_[p];
   blnWaitReply_[p] = false;
   port.blnProving = false;
-  if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+  if (typCbStation* s = BlockSlot(p)) s->blnOnline = false;
   // The request is given up: a reply to a later direct transaction must not
   // be taken as its answer.
   SetThreshold(p, 0);
   Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();
+}
+
+typCbStation* CbPorts::BlockSlot(int p) {
+  const typCbPort& port = udtPorts_[p];
+  typCbStation* s = Slot(p, port.intSlot);
+  return s && s->blnUsed && StationText(s->intStation) == port.strStation ? s : nullptr;
 }
 
 void CbPorts::KeepGathered(int p) {
@@ -413,7 +421,7 @@ void CbPorts::PollTimeout(int p) {
   // A proof that waits longer than a proving request's time-out holds the
   // station's values up: they are not live until a good reply comes again.
   if (port.blnProving) {
-    if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+    if (typCbStation* s = BlockSlot(p)) s->blnOnline = false;
   }
   // What a late or partial reply left stays on the line's account, so that
   // it neither spoils the next send nor is lost; then the block is sent
@@ -544,7 +552,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
     return;
   }
   const int slotIndex = port.intSlot;
-  typCbStation* slot = Slot(p, slotIndex);
+  typCbStation* slot = BlockSlot(p);
   if (slot) {
     slot->blnOnline = true;
     const int station = slot->intStation;
@@ -555,7 +563,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
     for (int i = n - 1; i >= 0; --i) {
       const int32_t a = blockAddr + i;
       // Advise may connect or disconnect stations: look the slot up again.
-      slot = Slot(p, slotIndex);
+      slot = BlockSlot(p);
       if (!slot || a >= kImageBytes) break;
       const uint8_t b = data[static_cast<size_t>(i)];
       slot->bytRead[a] = 1;

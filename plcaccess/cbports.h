@@ -201,6 +201,10 @@ class CbPorts : public QObject {
   // The block is given up: the station is offline and the next step moves
   // on to the next block.
   void GiveUpBlock(int p);
+  // The slot of the block in flight, while it still holds the station the
+  // block is read from (a disconnect may have given it to another); else
+  // nullptr.
+  typCbStation* BlockSlot(int p);
   // The bytes gathered for the frame in flight are left to the line's
   // account (a frame not yet complete among them is kept for the next
   // read).

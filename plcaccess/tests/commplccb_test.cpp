@@ -1013,6 +1013,44 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
   }
 }
 
+// A station is disconnected while its block's poll is in flight, and
+// another station connects into its slot before the reply comes: the reply
+// is the first station's, and it is never advised or kept as the other's
+// (station 3 never answers: the simulated PLC is station 1).
+TEST_F(CommPlcCBTest, APollInFlightNeverGoesToTheStationThatTookItsSlot) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+  const int32_t first = plc().Connect(2, 1);
+  ASSERT_EQ(first, 8208);  // slot 0
+  // A second station keeps the port open when the first goes.
+  const int32_t other = plc().Connect(2, 5);
+  ASSERT_NE(other, 0);
+  Receiver before;
+  ASSERT_TRUE(plc().RegAdivse(first, QStringLiteral("test"), &before, true));
+  ASSERT_TRUE(plc().AddItem(first, 7192, 7192, 2));
+  ASSERT_TRUE(WaitFor([&] { return !before.calls.isEmpty(); }));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:600 cmd=51")));
+  const int heard = sim.Count(QStringLiteral("51"));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) > heard; }));
+  EXPECT_TRUE(plc().Disconnect(first));
+  const int32_t taker = plc().Connect(2, 3);
+  ASSERT_EQ(taker, 8192 + 3 * 16);  // slot 0 again
+  Receiver after;
+  ASSERT_TRUE(plc().RegAdivse(taker, QStringLiteral("test"), &after, true));
+  ASSERT_TRUE(plc().AddItem(taker, 7192, 7192, 2));
+  // The delayed reply has come and the poller has gone on to station 3.
+  ASSERT_TRUE(WaitFor([&] {
+    const QList<QByteArray> frames = sim.Frames();
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const QByteArray& f) { return halvardtest::Plain(f).mid(1, 10) == "03511C1802"; });
+  }));
+  for (const AdviseCall& a : after.calls) EXPECT_NE(a.lngVal, 0x2222) << a.lngAddr;
+  int32_t value = 0;
+  EXPECT_FALSE(plc().GetItem(taker, 7192, 2, value, false, false));
+  EXPECT_TRUE(plc().Disconnect(taker));
+  EXPECT_TRUE(plc().Disconnect(other));
+}
+
 // The last station's disconnect closes the port, and a connect whose probe
 // fails closes it again. What the line still owes stays owed across both:
 // D0's three direct reads are all held back until three more requests have
