@@ -77,8 +77,10 @@ QString LineSettingsText(const QString& baud, bool softParity) {
 }
 
 void Loader::ApplyPortSettings() {
+  // What the line still owes stays owed across the close: a reply held back
+  // may still come after the port opens again, and only the line can prove
+  // it will not.
   if (port.isOpen()) port.close();
-  link.owed.clear();
   if (comPort > 0) port.setCommPort(comPort);
   port.setSettings(SettingsText());
   // Software parity: the port hands over bytes.
@@ -119,7 +121,7 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   SerialLinkPort channel(onPort);
   LinkAttempt last;
   link.commErr = LinkExchange(channel, owed, policy)
-                     .Run(station, frame, expected, timeoutMs, static_cast<int>(ReplyTimeout(csStatus_Read) * 1000),
+                     .Run(frame, expected, timeoutMs, static_cast<int>(ReplyTimeout(csStatus_Read) * 1000),
                           kLoaderAttempts,
                           [&](const QByteArray& text) { return CheckReply(text, station, code, expected, address, count); },
                           LoaderRetries, last);

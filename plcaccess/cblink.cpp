@@ -142,14 +142,15 @@ int CbReplyLength(const QByteArray& command, int width) { return command == kCmd
 namespace {
 
 // The component's exchanges: software parity both ways, the injectable
-// clock, and the timers and receive events of the other ports running
-// while a reply is awaited.
+// clock, the timers and receive events of the other ports running while a
+// reply is awaited, and its own byte read among the proving requests.
 const LinkPolicy& HalvardPolicy() {
   static const LinkPolicy policy = [] {
     LinkPolicy p;
     p.softParity = true;
     p.tickMs = [] { return clk::TickMs(); };
     p.yield = [] { QCoreApplication::processEvents(); };
+    p.provingRead = kCmdRead;
     return p;
   }();
   return policy;
@@ -157,9 +158,13 @@ const LinkPolicy& HalvardPolicy() {
 
 }  // namespace
 
-bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected, int timeoutMs) {
+bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected) {
   SerialLinkPort channel(port);
-  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected, timeoutMs);
+  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected);
+}
+
+LineSend NextPollSend(const OwedReplies& owed, const QByteArray& request, int expected) {
+  return NextSend(owed, request, expected, HalvardPolicy().provingRead);
 }
 
 void PlaceLineBytes(serial::CommPort& port, OwedReplies& owed) {
@@ -176,7 +181,7 @@ int CbTransaction(serial::CommPort& port, OwedReplies& owed, const QByteArray& s
   LinkExchange exchange(channel, owed, HalvardPolicy());
   LinkAttempt last;
   const int code = exchange.Run(
-      station, frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, kCbAttempts,
+      frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, kCbAttempts,
       [&](const QByteArray& text) { return CheckReplyFrame(text, station, command, expected); }, CbRetries, last);
   reply = last.reply;
   return code;

@@ -116,14 +116,19 @@ int CbReplyLength(const QByteArray& command, int width);
 
 // Sends a request frame (software parity) on an open port after taking
 // what has come since the last request off the line: its complete frames
-// are placed against the requests still owed a reply (owed), the rest is
-// no reply to anything. The request is owed its reply, of expected
-// characters awaited up to timeoutMs, from then on, and so is every earlier
-// request whose reply may still come. False when the port fails to send.
-bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected, int timeoutMs);
+// are placed against the requests still owed a reply (owed), a frame not
+// yet complete is kept for the next read, the rest is no reply to anything.
+// The request is owed its reply, of expected characters, from then on, and
+// so is every earlier request whose reply may still come. False when the
+// port fails to send.
+bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected);
 // Places what came on an open port since the last read against the
-// requests owed (owed) and ends them all after a quiet line.
+// requests owed (owed).
 void PlaceLineBytes(serial::CommPort& port, OwedReplies& owed);
+// What the poller sends next on its way to the poll request (NextSend with
+// the component's proving requests): the request itself, a proving request,
+// or nothing when nothing can prove.
+LineSend NextPollSend(const OwedReplies& owed, const QByteArray& request, int expected);
 
 // One request and its checked reply on an open port (software parity both
 // ways): 0 when the reply passed every check, else the link error code. A
@@ -133,7 +138,7 @@ void PlaceLineBytes(serial::CommPort& port, OwedReplies& owed);
 // still owed a reply (the poller's among them): a reply is taken only when
 // none of them could have produced it, and when all that came was set aside
 // or in doubt, the request is sent once more. When a reply could come from
-// an owed one, a status read settles them first (SettlingRequest).
+// an owed one, proving requests go first, within the two sends.
 int CbTransaction(serial::CommPort& port, OwedReplies& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 

@@ -141,10 +141,11 @@ void CbPorts::ClosePort(int p) {
   udtPorts_[p].blnLost = false;
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  udtPorts_[p].udtOwed.clear();
-  udtPorts_[p].strRx.clear();
-  udtPorts_[p].blnSettling = false;
-  udtPorts_[p].blnQuietWait = false;
+  // What the line still owes stays owed: a reply held back may come once
+  // the port is open again, and only the line can prove it will not.
+  KeepGathered(p);
+  if (MSComm1(p).isOpen()) PlaceLineBytes(MSComm1(p), udtPorts_[p].udtOwed);
+  udtPorts_[p].blnProving = false;
   if (MSComm1(p).isOpen()) MSComm1(p).close();
 }
 
@@ -314,14 +315,11 @@ void CbPorts::PollStep(int p) {
     port.lngNextAddr = 0;
     port.blnSweepDone = false;
   }
-  if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed) {
-    // The station was disconnected: choose again at the next step.
+  if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed ||
+      StationText(port.udtSlots[port.intSlot].intStation) != port.strStation) {
+    // The station was disconnected (its slot may hold another one now):
+    // choose again at the next step.
     port.strStation.clear();
-    port.blnQuietWait = false;
-    return;
-  }
-  if (port.blnQuietWait) {
-    QuietStep(p);
     return;
   }
   // The sweep of the station ended with the block answered last: go on
@@ -333,85 +331,71 @@ void CbPorts::PollStep(int p) {
     port.intReplyLen = static_cast<int16_t>(2 * n + 10);
     port.strRequest = BuildCommandFrame(port.strStation, kCmdRead, CbRequestData(kCmdRead, port.lngNextAddr, 0, n));
     port.intResend = kPollResends;
+    port.blnFirstSend = true;
+    port.blnBlockSent = false;
     port.lngBlockAddr = port.lngNextAddr;
     port.lngNextAddr += kBlockBytes;
     if (port.lngNextAddr >= kImageBytes) {
       port.lngNextAddr = 0;
       port.blnSweepDone = true;
     }
-    PlaceLineBytes(MSComm1(p), port.udtOwed);
-    port.blnSettling = RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen);
-    SendPollRequest(p);
+    SendForBlock(p);
     return;
   }
   // Nothing (more) to read on this station.
   NextUsedSlot(p);
 }
 
-void CbPorts::SendPollRequest(int p) {
+void CbPorts::SendForBlock(int p) {
+  typCbPort& port = udtPorts_[p];
+  PlaceLineBytes(MSComm1(p), port.udtOwed);
+  const LineSend next = NextPollSend(port.udtOwed, port.strRequest, port.intReplyLen);
+  bool allowed = !next.frame.isEmpty();
+  if (allowed && !port.blnFirstSend) {
+    if (port.intResend > 0)
+      --port.intResend;
+    else
+      allowed = !next.proving && !port.blnBlockSent;
+  }
+  if (!allowed) {
+    GiveUpBlock(p);
+    return;
+  }
+  port.blnFirstSend = false;
+  port.strInFlight = next.frame;
+  port.intInFlightLen = static_cast<int16_t>(next.replyLength);
+  port.blnProving = next.proving;
+  if (!next.proving) port.blnBlockSent = true;
   blnWaitReply_[p] = true;
   Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();
-  SetThreshold(p, ReplyLenInFlight(p));
-  SendPollFrame(p);
-}
-
-void CbPorts::SendPollFrame(int p) {
-  typCbPort& port = udtPorts_[p];
+  SetThreshold(p, port.intInFlightLen);
   port.strRx.clear();
-  // With the most requests owed the line is left quiet until it proves
-  // them all gone (ForgetAfterQuiet): the wait times out like a lost reply.
-  PlaceLineBytes(MSComm1(p), port.udtOwed);
-  if (port.udtOwed.size() >= kMaxOwedReplies) {
-    SetThreshold(p, 0);
-    return;
-  }
-  SendRequest(MSComm1(p), port.udtOwed, FrameInFlight(p), ReplyLenInFlight(p), kPollReplyTimeoutMs);
+  SendRequest(MSComm1(p), port.udtOwed, port.strInFlight, port.intInFlightLen);
 }
 
-QByteArray CbPorts::FrameInFlight(int p) {
-  const typCbPort& port = udtPorts_[p];
-  return port.blnSettling ? SettlingRequest(port.strStation) : port.strRequest;
-}
-
-int CbPorts::ReplyLenInFlight(int p) {
-  const typCbPort& port = udtPorts_[p];
-  return port.blnSettling ? SettlingReplyLength() : port.intReplyLen;
-}
-
-void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& after) {
-  SettleReply(udtPorts_[p].udtOwed, text, after);
-  SendBlockAfterSettling(p);
-}
-
-void CbPorts::SendBlockAfterSettling(int p) {
+void CbPorts::GiveUpBlock(int p) {
   typCbPort& port = udtPorts_[p];
-  // The status read's own undamaged answer shows that nothing sent before
-  // it is still to come. Anything less (no answer, a damaged one, one an
-  // earlier status read may have had) costs neither the station nor the
-  // block, but proves nothing: the block's request waits for a quiet line,
-  // which does. Sent at once, its replies would only ever be in doubt.
-  port.blnSettling = false;
-  port.intResend = kPollResends;
-  PlaceLineBytes(MSComm1(p), port.udtOwed);
-  if (!RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen)) {
-    SendPollRequest(p);
-    return;
-  }
-  port.blnQuietWait = true;
-  // A line that never falls quiet (noise without end) ends the wait.
-  port.lngQuietUntil = clk::TickMs() + 2 * QuietProofMs(port.udtOwed);
+  blnWaitReply_[p] = false;
+  port.blnProving = false;
+  if (typCbStation* s = BlockSlot(p)) s->blnOnline = false;
+  // The request is given up: a reply to a later direct transaction must not
+  // be taken as its answer.
   SetThreshold(p, 0);
-  Timer1(p).setInterval(kPollAfterReplyMs);
+  Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();
 }
 
-void CbPorts::QuietStep(int p) {
+typCbStation* CbPorts::BlockSlot(int p) {
+  const typCbPort& port = udtPorts_[p];
+  typCbStation* s = Slot(p, port.intSlot);
+  return s && s->blnUsed && StationText(s->intStation) == port.strStation ? s : nullptr;
+}
+
+void CbPorts::KeepGathered(int p) {
   typCbPort& port = udtPorts_[p];
-  PlaceLineBytes(MSComm1(p), port.udtOwed);
-  if (RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen) && clk::TickMs() < port.lngQuietUntil) return;
-  port.blnQuietWait = false;
-  SendPollRequest(p);
+  PlaceArrivedBytes(port.udtOwed, port.strRx, true);
+  port.strRx.clear();
 }
 
 int CbPorts::PollNextBlock(int p) {
@@ -434,27 +418,16 @@ void CbPorts::PollTimeout(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   if (!port.blnOpen) return;
-  if (port.blnSettling) {
-    // A status read that got no answer costs neither the station nor the
-    // block.
-    SendBlockAfterSettling(p);
-    return;
+  // A proof that waits longer than a proving request's time-out holds the
+  // station's values up: they are not live until a good reply comes again.
+  if (port.blnProving) {
+    if (typCbStation* s = BlockSlot(p)) s->blnOnline = false;
   }
-  if (port.intResend != 0) {
-    --port.intResend;
-    blnWaitReply_[p] = true;
-    Timer1(p).start();
-    // What a late or partial reply left is placed or dropped before the
-    // resend, so that it does not spoil the next one.
-    SetThreshold(p, ReplyLenInFlight(p));
-    SendPollFrame(p);
-    return;
-  }
-  if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
-  // The request is given up: a reply to a later direct transaction must not
-  // be taken as its answer.
-  SetThreshold(p, 0);
-  Timer1(p).start();
+  // What a late or partial reply left stays on the line's account, so that
+  // it neither spoils the next send nor is lost; then the block is sent
+  // again, proved first, or given up.
+  KeepGathered(p);
+  SendForBlock(p);
 }
 
 void CbPorts::OnComm(int p, int event) {
@@ -474,14 +447,13 @@ void CbPorts::PortLost(int p) {
   if (!MSComm1(p).isOpen() || port.blnLost) return;
   BusyScope busy(*this);
   // Nothing more comes from the dead line, and it is not polled: closed at
-  // once; what was owed on it is owed no more.
+  // once. What was owed on it stays owed: the PLC may still hold a reply
+  // and send it once the device is back.
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  port.udtOwed.clear();
-  port.strRx.clear();
-  port.blnSettling = false;
-  port.blnQuietWait = false;
+  KeepGathered(p);
+  port.blnProving = false;
   MSComm1(p).close();
   if (!port.blnOpen) return;
   port.blnLost = true;
@@ -525,10 +497,20 @@ void CbPorts::ReceiveEvent(int p) {
   typCbPort& port = udtPorts_[p];
   // A reply of an earlier request (a poll given up, a resend's twin) is set
   // aside: the wait for this one's reads on within its time-out.
-  const int expected = ReplyLenInFlight(p);
+  const int expected = port.intInFlightLen;
   const ReplyState state =
-      AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, FrameInFlight(p), expected, clk::TickMs());
+      AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, port.strInFlight, expected);
   if (state == ReplyState::Waiting) {
+    if (port.blnProving && !NeedsProof(port.udtOwed, port.strRequest, port.intReplyLen)) {
+      // Another request's late reply made the proof: the block's request
+      // goes out now, the proving request's reply is placed when it comes.
+      Timer1(p).stop();
+      blnWaitReply_[p] = false;
+      SetThreshold(p, 0);
+      KeepGathered(p);
+      SendForBlock(p);
+      return;
+    }
     SetThreshold(p, std::max(1, expected - static_cast<int>(port.strRx.size())));
     return;
   }
@@ -541,10 +523,14 @@ void CbPorts::ReceiveEvent(int p) {
   QByteArray after = LineText(port.strRx, true);
   const QByteArray text = state == ReplyState::InDoubt ? QByteArray() : CutReply(after, expected);
   port.strRx.clear();
-  if (port.blnSettling)
-    SettledReply(p, text, after);
-  else
-    ParsePollReply(p, text, after);
+  if (port.blnProving) {
+    // The proving request's reply ends what it proves; then the block goes
+    // on.
+    SettleReply(port.udtOwed, text, after);
+    SendForBlock(p);
+    return;
+  }
+  ParsePollReply(p, text, after);
 }
 
 int CbPorts::PollAddressKind(int32_t address) {
@@ -560,20 +546,13 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
   const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
   SettleReply(port.udtOwed, text, after);
   if (code != 0) {
-    if (port.intResend == 0) {
-      if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
-      Timer1(p).start();
-      return;
-    }
-    --port.intResend;
-    blnWaitReply_[p] = true;
-    SetThreshold(p, port.intReplyLen);
-    Timer1(p).start();
-    SendPollFrame(p);
+    // Sent again (proved first when a reply could now come from another
+    // request), or given up when no re-send is left.
+    SendForBlock(p);
     return;
   }
   const int slotIndex = port.intSlot;
-  typCbStation* slot = Slot(p, slotIndex);
+  typCbStation* slot = BlockSlot(p);
   if (slot) {
     slot->blnOnline = true;
     const int station = slot->intStation;
@@ -584,7 +563,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
     for (int i = n - 1; i >= 0; --i) {
       const int32_t a = blockAddr + i;
       // Advise may connect or disconnect stations: look the slot up again.
-      slot = Slot(p, slotIndex);
+      slot = BlockSlot(p);
       if (!slot || a >= kImageBytes) break;
       const uint8_t b = data[static_cast<size_t>(i)];
       slot->bytRead[a] = 1;

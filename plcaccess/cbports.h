@@ -64,16 +64,18 @@ struct typCbPort {
   int16_t intMaxSlot = -1;
   std::vector<typCbStation> udtSlots;
   bool blnSweepDone = false;  // the block in flight ends the sweep of intSlot
-  // A status read in flight before strRequest: it settles the requests still
-  // owed a reply that a good reply to strRequest could be taken for.
-  bool blnSettling = false;
-  // A status read that proved nothing leaves the line quiet until it shows
-  // that no reply owed is still coming (or until lngQuietUntil on the
-  // clock, for a line that never falls quiet); then strRequest goes out.
-  bool blnQuietWait = false;
-  int64_t lngQuietUntil = 0;
+  // The frame in flight for the block and the length of its reply: the
+  // block's request, or a proving request that goes before it while a reply
+  // to it could come from a request still owed (blnProving).
+  QByteArray strInFlight;
+  int16_t intInFlightLen = 0;
+  bool blnProving = false;
+  bool blnBlockSent = false;  // the block's own request went out at least once
+  bool blnFirstSend = true;   // nothing sent for the block yet
   // Requests sent on the port (polls and direct ones) still owed a reply,
-  // oldest first, and the bytes received for the poll request in flight.
+  // oldest first, and the bytes received for the frame in flight. Kept
+  // while the port is closed and opened again: only the line proves a reply
+  // will not come.
   OwedReplies udtOwed;
   QByteArray strRx;
   // The device went away under the open port: the port is closed, its
@@ -189,23 +191,24 @@ class CbPorts : public QObject {
   void PortLost(int p);
   // One try to open a lost port again; polling resumes when it opens.
   void ReopenLost(int p);
-  void SendPollRequest(int p);
-  // Sends the poll frame in flight (again).
-  void SendPollFrame(int p);
-  // The frame in flight and the length of its reply: the settling status
-  // read while one goes before the block's request, else the request.
-  QByteArray FrameInFlight(int p);
-  int ReplyLenInFlight(int p);
-  // Takes the reply of the settling status read; good, the block's request
-  // follows at once.
-  void SettledReply(int p, const QByteArray& text, const QByteArray& after);
-  // Sends the block's request once the status read before it has settled
-  // what it could: at once when no reply owed could be taken for the
-  // block's, else after the line has fallen quiet (QuietStep).
-  void SendBlockAfterSettling(int p);
-  // One look at a port whose line is left quiet: what came is placed, and
-  // the block's request goes out once nothing owed could answer it.
-  void QuietStep(int p);
+  // Sends what the block needs next, as the link exchange decides
+  // (NextPollSend): its request, or a proving request while a reply to it
+  // could come from a request still owed. Every send but the first takes
+  // one of the block's re-sends; the block's request still goes out once
+  // after a proof that took the last of them. When none is left (or nothing
+  // can prove), the block is given up.
+  void SendForBlock(int p);
+  // The block is given up: the station is offline and the next step moves
+  // on to the next block.
+  void GiveUpBlock(int p);
+  // The slot of the block in flight, while it still holds the station the
+  // block is read from (a disconnect may have given it to another); else
+  // nullptr.
+  typCbStation* BlockSlot(int p);
+  // The bytes gathered for the frame in flight are left to the line's
+  // account (a frame not yet complete among them is kept for the next
+  // read).
+  void KeepGathered(int p);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 

@@ -1,8 +1,8 @@
 #include "protocol/linkexchange.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
-#include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 
 namespace {
@@ -20,64 +20,25 @@ bool ReplyComplete(const QByteArray& reply, int expected) {
 int64_t LinkExchange::Now() const { return policy_.tickMs ? policy_.tickMs() : 0; }
 
 void LinkExchange::PlaceArrived() {
-  // The clock is read only when there is something to judge.
-  const bool arrived = port_.InBufferCount() > 0;
-  if (!arrived && owed_.empty()) return;
-  const int64_t now = Now();
-  if (arrived) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity, now);
-  ForgetAfterQuiet(owed_, now);
+  if (port_.InBufferCount() > 0) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity);
 }
 
-bool LinkExchange::Send(const QByteArray& frame, int expected, int timeoutMs) {
+bool LinkExchange::Send(const QByteArray& frame, int expected) {
   PlaceArrived();
   port_.ClearInput();
   QByteArray wire = frame;
   if (policy_.softParity) AddSoftParity(frame, wire, true);
   if (!port_.Write(wire) && !(policy_.sendFailed && policy_.sendFailed(port_, wire))) return false;
-  OweReply(owed_, frame, expected, timeoutMs, Now());
+  OweReply(owed_, frame, expected);
   return true;
 }
 
-bool LinkExchange::AwaitQuietLine(const QByteArray& frame, int expected) {
-  const int64_t start = Now();
-  int64_t now = start;
-  // A line that never falls quiet (noise without end) ends the wait.
-  const int64_t bound = 2 * QuietProofMs(owed_);
-  QElapsedTimer real;
-  real.start();
-  QByteArray raw;
-  for (;;) {
-    if (policy_.yield) {
-      policy_.yield();
-      if (!port_.IsOpen()) return false;
-    }
-    if (port_.InBufferCount() > 0) {
-      // A reply cut across two reads is placed once it is complete.
-      owed_.lastTrafficMs = now;
-      raw += port_.ReadAll();
-      QByteArray text = LineText(raw, policy_.softParity);
-      SetAsideLateReplies(owed_, text, QByteArray());
-      if (text.isEmpty() || text.at(0) != kACK || !FrontFrame(text).isEmpty()) text.clear();
-      raw = policy_.softParity ? raw.right(text.size()) : text;
-    }
-    if (!frame.isEmpty() && !RepliesInDoubt(owed_, frame, expected) && owed_.size() < kMaxOwedReplies) return true;
-    now = Now();
-    if (ForgetAfterQuiet(owed_, now)) return true;
-    if (now - start > bound || real.elapsed() > bound) return false;
-    port_.WaitForInput(kReplySliceMs);
-  }
-}
-
-LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int timeoutMs) {
+LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int timeoutMs, const QByteArray& provesFor,
+                                  int provesForExpected) {
   LinkAttempt a;
-  if (owed_.size() >= kMaxOwedReplies) {
-    PlaceArrived();
-    if (owed_.size() >= kMaxOwedReplies && !AwaitQuietLine()) return a;
-  }
-  a.sent = Send(frame, expected, timeoutMs);
+  a.sent = Send(frame, expected);
   if (!a.sent) return a;
-  int64_t now = owed_.lastTrafficMs;  // the send
-  const int64_t deadline = now + timeoutMs;
+  const int64_t deadline = Now() + timeoutMs;
   QElapsedTimer real;
   real.start();
   QByteArray raw;
@@ -93,55 +54,75 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
     QByteArray more;
     if (port_.InBufferCount() > 0) more = port_.ReadAll();
     a.arrived += more.size();
-    // Bytes are timed by the clock's last reading, a slice before they were
-    // seen at most (kLateReplyMs leaves room for it).
-    const ReplyState state = AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected, now);
+    const ReplyState state = AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected);
     if (state == ReplyState::InDoubt) {
       a.inDoubt = true;
       break;
     }
     if (state == ReplyState::Complete) break;
+    // A proving request's wait is over once another's late reply made the
+    // proof; its own reply is placed when it comes.
+    if (!provesFor.isEmpty() && !NeedsProof(owed_, provesFor, provesForExpected)) break;
     if (policy_.errorReplyEnds) {
       const QByteArray text = LineText(raw, policy_.softParity);
       if (ReplyComplete(text, 0) && !AwaitingEarlierReply(owed_, text, frame)) break;
     }
-    now = Now();
-    if (now >= deadline || real.elapsed() > timeoutMs) break;
+    if (Now() >= deadline || real.elapsed() > timeoutMs) break;
     port_.WaitForInput(kReplySliceMs);
   }
   a.after = LineText(raw, policy_.softParity);
   // A reply in doubt is no reply: the attempt fails as nothing received.
   if (!a.inDoubt) a.reply = CutReply(a.after, expected);
+  // Under software parity a single byte received is no reply; it stays on
+  // the line's account, as it may begin one.
+  if (policy_.softParity && a.reply.size() == 1) {
+    a.after.prepend(a.reply);
+    a.reply.clear();
+  }
   return a;
 }
 
-void LinkExchange::SettleOwed(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs) {
+int LinkExchange::Prove(const QByteArray& frame, int expected, int timeoutMs, int budget, LinkAttempt& last) {
   PlaceArrived();
-  if (!RepliesInDoubt(owed_, frame, expected)) return;
-  const QByteArray settle = SettlingRequest(station);
-  const LinkAttempt a = Attempt(settle, SettlingReplyLength(), timeoutMs);
-  if (a.sent) Settle(a);
-  // A status read that brought no undamaged answer of its own, or one an
-  // earlier status read may have had, proves nothing: a quiet line does.
-  if (RepliesInDoubt(owed_, frame, expected)) AwaitQuietLine(frame, expected);
+  for (int sent = 0;; ++sent) {
+    const LineSend next = NextSend(owed_, frame, expected, policy_.provingRead);
+    if (!next.proving) return next.frame.isEmpty() ? -1 : sent;
+    if (sent >= budget) break;
+    last = Attempt(next.frame, next.replyLength, timeoutMs, frame, expected);
+    if (!last.sent) return -1;
+    Settle(last);
+    if (last.portLost || !port_.IsOpen()) {
+      last.portLost = true;
+      break;
+    }
+  }
+  // The proving request's reply is none of the request's.
+  last.reply.clear();
+  return -1;
 }
 
 void LinkExchange::Settle(const LinkAttempt& attempt) { SettleReply(owed_, attempt.reply, attempt.after); }
 
-int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs,
-                      int settleTimeoutMs, int attempts, const Check& check, const Retry& retry, LinkAttempt& last) {
-  if (settleTimeoutMs >= 0) SettleOwed(station, frame, expected, settleTimeoutMs);
+int LinkExchange::Run(const QByteArray& frame, int expected, int timeoutMs, int proveTimeoutMs, int attempts,
+                      const Check& check, const Retry& retry, LinkAttempt& last) {
+  last = LinkAttempt{};
+  const int proving = Prove(frame, expected, proveTimeoutMs < 0 ? timeoutMs : proveTimeoutMs, attempts, last);
+  if (proving < 0) return ceNoResponse;
+  const int own = std::max(1, attempts - proving);
   int code = ceNoResponse;
   for (int n = 1;; ++n) {
     last = Attempt(frame, expected, timeoutMs);
     code = check(last.reply);
     if (last.sent) Settle(last);
-    if (code == 0 || n >= attempts) break;
+    if (code == 0 || n >= own) break;
     // A port that closed under the wait (its device went away) is not
     // written again.
     if (!port_.IsOpen()) last.portLost = true;
     if (last.portLost || !retry(code, last)) break;
     if (policy_.betweenAttempts) policy_.betweenAttempts();
+    // The request is sent again only as long as nothing owed could answer
+    // it (it stays the last entry owed, so this holds).
+    if (NeedsProof(owed_, frame, expected)) break;
   }
   return code;
 }

@@ -4,18 +4,19 @@
 // requests still owed a reply, the request goes out (software parity when
 // the line wants it), its reply is owed from then on and gathered until it
 // is complete or the time is up, checked, settled, and sent again while the
-// program's policy allows. When a reply could come from another request
-// still owed, a status read settles those first (SettlingRequest); when it
-// brings no proof, the exchange waits for a quiet line (QuietProofMs), which
-// ends every entry, before the request goes out. The programs differ only
-// in their policy.
+// program's policy allows. The programs differ only in their policy.
 //
 // A reply is taken only for the request it answers, and only when nothing
-// else owed could have produced it; where that cannot be proved the attempt
-// fails as a link error (no response) and the retries go on. What came
-// behind a reply is placed against the requests still owed, and a damaged
-// or unplaceable reply never ends the entry of a request whose reply may
-// still come (protocol/owedreplies.h).
+// else owed could have produced it (protocol/owedreplies.h). When a reply
+// to the request could come from another request still owed, the exchange
+// first proves from the line that it cannot: it sends proving requests
+// (NextSend), harmless reads whose replies no owed request could produce,
+// until one's reply has ended the entries in the way, and only then the
+// request. The proving requests count among the attempts: where no proof
+// comes within them the exchange fails as a link error (no response) and
+// the entries stay owed for the next one. What came behind a reply is placed
+// against the requests still owed, and a damaged or unplaceable reply never
+// ends the entry of a request whose reply may still come.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "protocol/commcommand.h"
 #include "protocol/linkport.h"
 #include "protocol/owedreplies.h"
 
@@ -44,6 +46,10 @@ struct LinkPolicy {
   // A 10-character error reply of the PLC ends the wait before the expected
   // length has come (the socket links).
   bool errorReplyEnds = false;
+  // The byte read of the proving requests besides the status read: the
+  // memory read 50 (the editor, the loader) or the PLC access component's
+  // own 51.
+  QByteArray provingRead = csMemRead;
 };
 
 // True when a reply gathered so far is complete: the expected length, or
@@ -66,26 +72,22 @@ class LinkExchange {
       : port_(port), owed_(owed), policy_(policy) {}
 
   // Takes what came since the last exchange off the line (late replies of
-  // owed requests placed, every entry ended after a quiet line), sends frame
-  // and owes its reply of expected characters, awaited up to timeoutMs.
-  // False when it could not be sent.
-  bool Send(const QByteArray& frame, int expected, int timeoutMs);
-  // Places what came since the last read and ends every entry after a
-  // quiet line.
+  // owed requests placed), sends frame and owes its reply of expected
+  // characters. False when it could not be sent.
+  bool Send(const QByteArray& frame, int expected);
+  // Places what came since the last read.
   void PlaceArrived();
-  // Send and the wait for the reply, up to timeoutMs. Not sent (sent false)
-  // while kMaxOwedReplies are owed and the line would not fall quiet.
-  LinkAttempt Attempt(const QByteArray& frame, int expected, int timeoutMs);
-  // When a reply to frame could come from another owed request, a status
-  // read of station settles the owed requests first; when doubt remains,
-  // the exchange waits for a quiet line (AwaitQuietLine).
-  void SettleOwed(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs);
-  // Reads and places what arrives, sending nothing, until the line has been
-  // quiet for QuietProofMs (every entry ends) or, when frame is given, no
-  // reply to it could come from another request owed any more. Bounded by
-  // a few quiet proofs of real and clock time on a line that never falls
-  // quiet. True when it ended on proof.
-  bool AwaitQuietLine(const QByteArray& frame = QByteArray(), int expected = 0);
+  // Send and the wait for the reply, up to timeoutMs. provesFor: the
+  // request (of a reply of provesForExpected characters) this one is the
+  // proving request of; the wait then ends too as soon as that request
+  // needs no proof any more (a late reply of another made it).
+  LinkAttempt Attempt(const QByteArray& frame, int expected, int timeoutMs,
+                      const QByteArray& provesFor = QByteArray(), int provesForExpected = 0);
+  // Sends the proving requests frame (of a reply of expected characters)
+  // needs (NextSend) until it needs none, each awaited up to timeoutMs, at
+  // most budget of them. The number sent, or -1 when the proof did not come
+  // (last then holds the last proving attempt, without a reply).
+  int Prove(const QByteArray& frame, int expected, int timeoutMs, int budget, LinkAttempt& last);
 
   // Books the reply an attempt ended on (SettleReply), good or not, and
   // places what came behind it.
@@ -95,12 +97,14 @@ class LinkExchange {
   using Check = std::function<int(const QByteArray& reply)>;
   // Whether the request is sent again after an attempt that gave code.
   using Retry = std::function<bool(int code, const LinkAttempt& attempt)>;
-  // The whole exchange of one request: settled first when in doubt (with a
-  // status read of settleTimeoutMs; none when it is negative), then up to
-  // attempts sends while retry allows and the port stays open; every reply
-  // settled. The code of the last attempt, which is left in last.
-  int Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs, int settleTimeoutMs,
-          int attempts, const Check& check, const Retry& retry, LinkAttempt& last);
+  // The whole exchange of one request: proved first when in
+  // doubt (proving requests awaited up to proveTimeoutMs, timeoutMs when it
+  // is negative), then sent while retry allows and the port stays open;
+  // every reply settled. attempts counts the proving requests too, but a
+  // request that was proved goes out at least once. The code of the last
+  // attempt, which is left in last.
+  int Run(const QByteArray& frame, int expected, int timeoutMs, int proveTimeoutMs, int attempts, const Check& check,
+          const Retry& retry, LinkAttempt& last);
 
  private:
   int64_t Now() const;

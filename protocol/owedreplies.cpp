@@ -4,8 +4,31 @@
 
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
+
+QByteArray StationOf(const QByteArray& frame) { return frame.mid(1, 2); }
+QByteArray CommandOf(const QByteArray& frame) { return frame.mid(3, 2); }
+// What a request asks, station and checksum aside: its command and data.
+QByteArray BodyOf(const QByteArray& frame) { return frame.mid(3, frame.size() - 6); }
+
+bool HasStation(const OwedReply& o, const QByteArray& station) {
+  if (StationOf(o.request) == station) return true;
+  for (qsizetype i = 0; i + 1 < o.otherStations.size(); i += 2)
+    if (o.otherStations.mid(i, 2) == station) return true;
+  return false;
+}
+// Whether some copy of the entry was sent with frame request.
+bool Holds(const OwedReply& o, const QByteArray& request) {
+  if (o.request == request) return true;
+  return !o.otherStations.isEmpty() && BodyOf(o.request) == BodyOf(request) && HasStation(o, StationOf(request));
+}
+// Whether every copy of the entry was sent with frame request.
+bool OnlyOf(const OwedReply& o, const QByteArray& request) {
+  return o.otherStations.isEmpty() && o.request == request;
+}
 
 // What an undamaged frame shows about the requests owed: the first that
 // could have produced it (-1: none could), whether its station is one an
@@ -20,28 +43,82 @@ struct Candidates {
 
 Candidates CandidatesOf(const OwedReplies& owed, const QByteArray& frame, const QByteArray& request) {
   Candidates c;
-  const QByteArray station = frame.mid(1, 2);
+  const QByteArray station = StationOf(frame);
   for (size_t i = 0; i < owed.entries.size(); ++i) {
     const OwedReply& o = owed.entries[i];
-    if (o.request.mid(1, 2) == station) c.ownStation = true;
+    if (HasStation(o, station)) c.ownStation = true;
     if (!MayAnswer(o, frame)) continue;
     if (c.first < 0) c.first = static_cast<int>(i);
-    if (o.request == request) c.includesRequest = true;
-    else c.onlyRequest = false;
+    if (!request.isEmpty() && Holds(o, request)) c.includesRequest = true;
+    if (request.isEmpty() || !OnlyOf(o, request)) c.onlyRequest = false;
   }
   return c;
 }
 
 // Books what an undamaged frame proves: with the station of an owed
-// request, every entry up to the first that could have produced it is
-// answered or lost. Another station's frame proves nothing.
+// request, every entry before the first that could have produced it is
+// answered or lost, and so is the first copy of that one. Another station's
+// frame proves nothing.
 void BookFrame(OwedReplies& owed, const Candidates& c) {
-  if (c.first >= 0 && c.ownStation) owed.entries.erase(owed.entries.begin(), owed.entries.begin() + c.first + 1);
+  if (c.first < 0 || !c.ownStation) return;
+  std::vector<OwedReply>& e = owed.entries;
+  e.erase(e.begin(), e.begin() + c.first);
+  if (--e.front().copies == 0) e.erase(e.begin());
 }
 
 bool OnlyRequestOwed(const OwedReplies& owed, const QByteArray& request) {
-  return std::all_of(owed.entries.begin(), owed.entries.end(),
-                     [&](const OwedReply& o) { return o.request == request; });
+  return std::all_of(owed.entries.begin(), owed.entries.end(), [&](const OwedReply& o) { return OnlyOf(o, request); });
+}
+
+// The start of a frame at the end of text that is not complete yet (an
+// ACK, and no ETX with its checksum behind it); empty when there is none or
+// when it is longer than any reply.
+QByteArray UnfinishedFrame(const QByteArray& text) {
+  const qsizetype at = text.lastIndexOf(kACK);
+  if (at < 0 || text.size() - at >= kLongestFrame) return QByteArray();
+  const QByteArray tail = text.mid(at);
+  return FrontFrame(tail).isEmpty() ? tail : QByteArray();
+}
+
+// Places text that came on the line against the requests owed and keeps
+// the start of a frame at its end for the next read (while anything is
+// owed that it may be the reply of).
+void PlaceText(OwedReplies& owed, QByteArray& text) {
+  SetAsideLateReplies(owed, text, QByteArray());
+  owed.partial = owed.empty() ? QByteArray() : UnfinishedFrame(text);
+}
+
+bool StartsFrame(const QByteArray& bytes) { return !bytes.isEmpty() && (bytes.at(0) & 0x7F) == kACK; }
+
+// The proving requests in the order they are tried: the status read, then
+// the reads of 1, 2, ... bytes from the first special register.
+struct ProvingForm {
+  QByteArray command;
+  QByteArray data;
+  int replyLength = 0;
+};
+constexpr int kProvingForms = kProvingReadCounts + 1;
+
+ProvingForm FormAt(int i, const QByteArray& readCommand) {
+  if (i == 0) return {csStatus_Read, QByteArray(), ReplyLength(csStatus_Read, 0)};
+  return {readCommand,
+          Hex4OfLong(plcmap::kSpecialRegisters.first).toLatin1() + Hex2OfInt(static_cast<int16_t>(i)).toLatin1(),
+          10 + 2 * i};
+}
+
+// The first entry whose good reply looks like the form's (the same command
+// and reply length), -1 when none.
+int FirstLike(const OwedReplies& owed, const ProvingForm& f) {
+  for (size_t i = 0; i < owed.entries.size(); ++i) {
+    const OwedReply& o = owed.entries[i];
+    if (o.replyLength == f.replyLength && CommandOf(o.request) == f.command) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CommandOwed(const OwedReplies& owed, const QByteArray& command) {
+  return std::any_of(owed.entries.begin(), owed.entries.end(),
+                     [&](const OwedReply& o) { return CommandOf(o.request) == command; });
 }
 
 }  // namespace
@@ -72,41 +149,80 @@ QByteArray CutReply(QByteArray& text, int expected) {
 }
 
 bool MayAnswer(const OwedReply& owed, const QByteArray& frame) {
-  if (frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
+  if (CommandOf(frame) != CommandOf(owed.request)) return false;
   return frame.size() == owed.replyLength || IsErrorReply(frame);
 }
 
-bool RepliesInDoubt(const OwedReplies& owed, const QByteArray& request, int) {
+bool RepliesInDoubt(const OwedReplies& owed, const QByteArray& request, int expected) {
+  const QByteArray command = CommandOf(request);
   return std::any_of(owed.entries.begin(), owed.entries.end(), [&](const OwedReply& o) {
-    return o.request != request && o.request.mid(3, 2) == request.mid(3, 2);
+    return o.replyLength == expected && CommandOf(o.request) == command && !OnlyOf(o, request);
   });
 }
 
-QByteArray SettlingRequest(const QByteArray& station) { return BuildCommandFrame(station, csStatus_Read, QByteArray()); }
-
-int SettlingReplyLength() { return ReplyLength(csStatus_Read, 0); }
-
-int64_t QuietProofMs(const OwedReplies& owed) {
-  int longest = 0;
-  for (const OwedReply& o : owed.entries) longest = std::max(longest, o.timeoutMs);
-  return int64_t{longest} + kLateReplyMs;
+bool NeedsProof(const OwedReplies& owed, const QByteArray& request, int expected) {
+  if (owed.empty()) return false;
+  if (owed.size() >= kMaxOwedReplies && BodyOf(owed.entries.back().request) != BodyOf(request)) return true;
+  return RepliesInDoubt(owed, request, expected);
 }
 
-bool ForgetAfterQuiet(OwedReplies& owed, int64_t nowMs) {
-  if (!owed.empty() && nowMs - owed.lastTrafficMs > QuietProofMs(owed)) owed.clear();
-  return owed.empty();
+LineSend NextSend(const OwedReplies& owed, const QByteArray& request, int expected, const QByteArray& readCommand) {
+  if (!NeedsProof(owed, request, expected)) return {request, expected, false};
+  const QByteArray station = StationOf(request);
+  const QByteArray command = CommandOf(request);
+  // A free form: none owed could produce its good reply. Best one that
+  // shares its command with nothing owed (its refusal proves too) and not
+  // with the request (left owed, it would put the request in doubt again).
+  int best = -1;
+  int bestScore = 4;
+  for (int i = 0; i < kProvingForms; ++i) {
+    const ProvingForm f = FormAt(i, readCommand);
+    if (FirstLike(owed, f) >= 0) continue;
+    const int score = (f.command == command ? 2 : 0) + (CommandOwed(owed, f.command) ? 1 : 0);
+    if (score < bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  if (best >= 0) {
+    const ProvingForm f = FormAt(best, readCommand);
+    return {BuildCommandFrame(station, f.command, f.data), f.replyLength, true};
+  }
+  // Every form is owed: the last entry is one of them (only a proving
+  // request is sent beyond kMaxOwedReplies), free when it was sent, so the
+  // reply to one more copy ends everything before it. The copy joins it.
+  const QByteArray last = BodyOf(owed.entries.back().request);
+  for (int i = 0; i < kProvingForms; ++i) {
+    const ProvingForm f = FormAt(i, readCommand);
+    if (f.command + f.data == last) return {BuildCommandFrame(station, f.command, f.data), f.replyLength, true};
+  }
+  return {};
 }
 
-void OweReply(OwedReplies& owed, const QByteArray& request, int expected, int timeoutMs, int64_t nowMs) {
-  owed.entries.push_back({request, expected, timeoutMs});
-  owed.lastTrafficMs = nowMs;
+void OweReply(OwedReplies& owed, const QByteArray& request, int expected) {
+  if (!owed.empty()) {
+    OwedReply& last = owed.entries.back();
+    if (last.request == request) {
+      ++last.copies;
+      return;
+    }
+    if (BodyOf(last.request) == BodyOf(request)) {
+      // The same request to another station: copies of one entry, which
+      // knows every station they went to.
+      ++last.copies;
+      if (!HasStation(last, StationOf(request))) last.otherStations += StationOf(request);
+      return;
+    }
+  }
+  owed.entries.push_back({request, expected, 1, QByteArray()});
 }
 
 ReplyState SetAsideLateReplies(OwedReplies& owed, QByteArray& text, const QByteArray& requestSent) {
   // A request not owed (not sent) is awaited by nobody: every frame is
   // placed.
-  const bool sent = std::any_of(owed.entries.begin(), owed.entries.end(),
-                                [&](const OwedReply& o) { return o.request == requestSent; });
+  const bool sent = !requestSent.isEmpty() && std::any_of(owed.entries.begin(), owed.entries.end(), [&](const OwedReply& o) {
+    return Holds(o, requestSent);
+  });
   const QByteArray request = sent ? requestSent : QByteArray();
   // A frame set aside that the request's own reply may have been: the
   // attempt is in doubt, unless a reply follows it (the PLC sends one reply
@@ -143,33 +259,37 @@ bool AwaitingEarlierReply(const OwedReplies& owed, const QByteArray& text, const
 }
 
 void SettleReply(OwedReplies& owed, const QByteArray& reply, const QByteArray& after) {
-  if (!reply.isEmpty() && FrontFrame(reply) == reply && !DamagedFrame(reply))
-    BookFrame(owed, CandidatesOf(owed, reply, QByteArray()));
-  if (!after.isEmpty()) {
-    QByteArray rest = after;
-    SetAsideLateReplies(owed, rest, QByteArray());
-  }
+  const QByteArray front = FrontFrame(reply);
+  if (!reply.isEmpty() && front == reply && !DamagedFrame(reply)) BookFrame(owed, CandidatesOf(owed, reply, QByteArray()));
+  // A reply that is no frame (cut off by the end of the wait) may be the
+  // start of one whose rest is still to come.
+  QByteArray rest = front.isEmpty() ? reply + after : after;
+  if (!rest.isEmpty()) PlaceText(owed, rest);
 }
 
 QByteArray LineText(const QByteArray& bytes, bool softParity) {
   if (!softParity) return bytes;
-  QByteArray copy = bytes;
-  QByteArray text;
-  StripSoftParity(copy, text, true);
+  QByteArray text = bytes;
+  for (char& c : text) c = static_cast<char>(c & 0x7F);
   return text;
 }
 
-void PlaceArrivedBytes(OwedReplies& owed, const QByteArray& bytes, bool softParity, int64_t nowMs) {
+void PlaceArrivedBytes(OwedReplies& owed, const QByteArray& bytes, bool softParity) {
   if (bytes.isEmpty()) return;
-  owed.lastTrafficMs = nowMs;
-  if (owed.empty()) return;
   QByteArray text = LineText(bytes, softParity);
-  SetAsideLateReplies(owed, text, QByteArray());
+  // The start of a frame kept from the last read goes on with these bytes,
+  // unless they begin a frame of their own (then it was broken off).
+  if (!owed.partial.isEmpty() && !StartsFrame(text)) text.prepend(owed.partial);
+  owed.partial.clear();
+  PlaceText(owed, text);
 }
 
 ReplyState AddReplyBytes(OwedReplies& owed, QByteArray& raw, const QByteArray& more, bool softParity,
-                         const QByteArray& request, int expected, int64_t nowMs) {
-  if (!more.isEmpty()) owed.lastTrafficMs = nowMs;
+                         const QByteArray& request, int expected) {
+  if (!more.isEmpty() && !owed.partial.isEmpty()) {
+    if (raw.isEmpty() && !StartsFrame(more)) raw = owed.partial;
+    owed.partial.clear();
+  }
   raw += more;
   QByteArray text = LineText(raw, softParity);
   const qsizetype before = text.size();

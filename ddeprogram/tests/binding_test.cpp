@@ -136,6 +136,52 @@ TEST_F(BindingTest, ATickWhileTheConnectReadsTheItemsLeavesTheStationConnected) 
   EXPECT_EQ(images.calls, QStringList{"K1_1_1=Connect"});
 }
 
+// D0's poll is answered 1.2 s late and its resend's reply is held until two
+// (or three) more requests have come in, however long that takes; D12's
+// poll has replies of the same length. D12's poll goes out only once the
+// line has proved D0's replies answered, so D0's counter never reaches a
+// client linked to D12, and the item keeps D12's value. While the proof
+// waits longer than a second (the status read's reply and the first read of
+// D9000's wait behind the held one), the station is shown disconnected: its
+// values are not live; once D12's reply is in, connected again.
+TEST_F(BindingTest, AHeldPollReplyNeverReachesAClientAsAnotherItem) {
+  ItemOf(1) = dunmarktest::Item("D0", 'D');
+  ItemOf(2) = dunmarktest::Item("D12", 'D');
+  RegisterAndConnect();
+  dunmarktest::DdeClient client({"L.S1", "advise", "D12"});
+  ASSERT_TRUE(client.WaitOutput("linked\n"));
+  for (const int held : {2, 3}) {
+    SCOPED_TRACE(held);
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x04\x57", 2)));  // 1111
+    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x08\xAE", 2)));  // 2222
+    ASSERT_TRUE(WaitFor([&] { return ItemOf(2).strValue == u"2222"; }));
+    images.calls.clear();
+    ASSERT_TRUE(sim.ResetLog());
+    ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=delay:1200,late:%1").arg(held)));
+    // D0 counts on while the poller reads.
+    int polls = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      const int now = sim.Count(QStringLiteral("51"));
+      if (now != polls) {
+        polls = now;
+        const int v = 1111 + polls;
+        sim.Poke(7168, QByteArray(1, char(v >> 8)) + QByteArray(1, char(v & 0xFF)));
+      }
+      binding.ShowOfflineStations();
+      return sim.Sequence().contains(QStringLiteral("51:7192")) && polls >= 12 && !Station(1).blnOffline;
+    }));
+    EXPECT_FALSE(client.Out().contains("D12: 11")) << client.Out().toStdString() << sim.Sequence().join(u' ').toStdString();
+    EXPECT_EQ(ItemOf(2).strValue, u"2222");
+    EXPECT_EQ(RunClient({"L.S1", "request", "D12"}), QByteArray("2222\0\n", 6));
+    // Three held: the proof waits for two proving reads.
+    if (held == 3) {
+      EXPECT_EQ(images.calls, QStringList({"K1_1_1=Disconnect", "K1_1_1=Connect"})) << sim.Sequence().join(u' ').toStdString();
+    }
+  }
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
 TEST_F(BindingTest, AChangeInThePlcReachesALinkedClient) {
   RegisterAndConnect();
   dunmarktest::DdeClient client({"L.S1", "advise", "D100"});

@@ -17,6 +17,7 @@ namespace dunmarktest {
 inline constexpr int kD100 = 7168 + 200;
 
 inline QApplication& App() {
+  halvardtest::OwnConfigFolder();
   static int argc = 1;
   static char name[] = "dunmark_tests";
   static char* argv[] = {name, nullptr};

@@ -454,7 +454,6 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   // A TCP link sends once (the stream loses nothing); a datagram link up to
   // three times.
   const int attempts = tcp ? 1 : kCommAttempts;
-  const bool settle = !tcp || State() == sckConnected;
   // What came since the last transaction stands in the reply text while a
   // DataArrival event marked it; it is placed against the requests still
   // owed a reply before the request goes out, the rest dropped.
@@ -472,7 +471,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   policy.errorReplyEnds = true;
   SocketChannel channel(*this, gathered_);
   const CommandExchange x =
-      RunCommandExchange(ed, channel, policy, station, command, arg1, arg2, writeData, attempts, settle);
+      RunCommandExchange(ed, channel, policy, station, command, arg1, arg2, writeData, attempts);
   gathering_ = false;
   gathered_.clear();
   const int code = x.code;

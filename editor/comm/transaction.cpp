@@ -119,16 +119,18 @@ LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station
 
 CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy& policy, const QString& station,
                                    const QString& command, int16_t arg1, int16_t arg2, const QByteArray& writeData,
-                                   int attempts, bool settle) {
+                                   int attempts) {
   CommState& c = ed.comm;
   CommandExchange x;
   x.frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   const int timeoutMs = Milliseconds(CommTimeout(ed, command));
-  const int settleMs = settle ? Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read))) : -1;
+  // The proving requests are status reads and memory reads: the time-out
+  // of a status read.
+  const int proveMs = Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read)));
   x.code = LinkExchange(port, c.udtOwedReplies, policy)
                .Run(
-                   station.toLatin1(), x.frame, expected, timeoutMs, settleMs, attempts,
+                   x.frame, expected, timeoutMs, proveMs, attempts,
                    [&](const QByteArray& reply) {
                      x.answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
                      return static_cast<int>(x.answer.error);
@@ -199,13 +201,12 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
   int attempts = ed.link.blnCommQuiet ? 1 : kCommAttempts;
-  bool settle = true;
   const LinkPolicy policy = EditorPolicy(ed, ed.opt.blnSoftParity);
 
   LinkReply answer;
   for (;;) {
     const CommandExchange x =
-        RunCommandExchange(ed, port, policy, station, command, arg1, arg2, writeData, attempts, settle);
+        RunCommandExchange(ed, port, policy, station, command, arg1, arg2, writeData, attempts);
     answer = x.answer;
     if (x.code == ceOK) break;
     // The port's device went away under the wait: the port was closed and
@@ -223,7 +224,6 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
       if (ed.link.intCommPort == 0) break;
       if (!port.IsOpen() && !ed.monitorRun.blnMonitorRunning) port.Open();
       attempts = 1;
-      settle = false;
       continue;
     }
     ed.link.blnCommLost = true;

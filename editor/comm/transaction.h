@@ -78,14 +78,15 @@ inline constexpr int kCommAttempts = 3;
 inline bool CommRetries(int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }
 
 // The one exchange of a command for the serial and the socket links: the
-// request frame, the reply length and time-out of the command (settle: a
-// status read's time-out settles replies still owed first), each reply
+// request frame, the reply length and time-out of the command, each reply
 // checked and decoded by CheckReply, a lost or damaged reply sent again up
 // to attempts times while a refusal of the PLC or a bad second-port setting
-// is not. Records the last reply text in strCommRx.
+// is not. When a reply could come from a request still owed, proving
+// requests (awaited as long as a status read) go first, within the
+// attempts. Records the last reply text in strCommRx.
 CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy& policy, const QString& station,
                                    const QString& command, int16_t arg1, int16_t arg2, const QByteArray& writeData,
-                                   int attempts, bool settle);
+                                   int attempts);
 
 // The reply time-out of a command in seconds: 10.3 for 29, 32, 33, 40 and
 // 41; otherwise 3 in modem data mode, 2 on a socket link, else 1.

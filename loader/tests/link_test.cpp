@@ -576,3 +576,25 @@ TEST_F(LoaderLinkTest, TheMemorySizeIsNeverTakenFromTheModelWordsLateReply) {
     EXPECT_EQ(sim.Count("50"), c.reads);
   }
 }
+
+// Every download opens the port first, closing it when it is open. What the
+// line still owes stays owed across that: D0's three attempts are all held
+// back until three more requests have come in, the port is closed and opened
+// again, and D8 is read. D8 goes out only once the line has proved D0's
+// replies answered (each proving read releases one of them), and D8's read
+// gives D8's bytes, never D0's.
+TEST_F(LoaderLinkTest, AReplyHeldAcrossTheDownloadsReopenNeverPassesForTheNextRead) {
+  const auto quiet = clktest::QuietLineClock([this] { return sim.LineSettled(); }, 1000);
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x01\x02", 2)));
+  ASSERT_TRUE(sim.Poke(7184, QByteArray("\x0A\x0B", 2)));
+  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7168 replies=late:3,late:3,late:3"));
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_FALSE(loader.Transaction(csMemRead, 7168, 2));
+  ASSERT_TRUE(loader.OpenPort());
+  sink.boxes.clear();
+  ASSERT_TRUE(loader.Transaction(csMemRead, 7184, 2)) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(loader.link.readBytes[0], 0x0A);
+  EXPECT_EQ(loader.link.readBytes[1], 0x0B);
+  EXPECT_EQ(sim.Sequence(), QStringList({"50:7168", "50:7168", "50:7168", "03", "50:5632", "50:5632", "50:7184"}))
+      << sim.Sequence().join(u' ').toStdString();
+}

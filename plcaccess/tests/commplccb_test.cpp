@@ -949,10 +949,10 @@ TEST_F(CommPlcCBTest, AValueNeverReadIsNeverGood) {
   EXPECT_EQ(value, 42);
 }
 
-// A PLC that refuses the settling status read (03) answers it all the same:
+// A PLC that refuses the proving status read (03) answers it all the same:
 // the block after it is read at once, the station stays online, and no
 // block is left unread.
-TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
+TEST_F(CommPlcCBTest, ARefusedProvingReadCostsNeitherTheStationNorABlock) {
   const auto clock = QuietClock();
   ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x01", 2)));
   ASSERT_TRUE(sim.Poke(7192, QByteArray("\x00\x02", 2)));
@@ -971,30 +971,46 @@ TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
   EXPECT_EQ(sim.Sequence().mid(0, 4), QStringList({"51:7168", "51:7168", "03", "51:7192"}));
 }
 
-// The poller under the two scripted sequences (a late reply, a damaged one
-// behind it and a third held until the next request, the settling status
-// read, on D0's block; noise ahead of a late reply on D12's block, the
-// resend's reply held likewise): every value advised is its own word's,
+// The poller under scripted sequences (a late reply, a damaged one behind
+// it and a third held until two more requests have come in, on D0's block;
+// noise ahead of a late reply on D12's block, the resend's reply held
+// likewise; D0's block answered 1.2 s late in real time and its resend's
+// reply held, however long that takes: D12's request goes out only once
+// the line has proved D0's replies answered, the status read's reply
+// waiting behind the held one and proving nothing, the read of D9000 after
+// it releasing both): every value advised or given is its own word's,
 // never the other block's.
 TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
   struct Case {
     const char* name;
     QStringList faults;
+    bool realTime;      // the clock of the day, not one that jumps on a settled line
+    QStringList heard;  // the requests the PLC hears first; empty: not checked
   } cases[] = {
       {"late, damaged, late",
-       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:1", "delay:300 cmd=51 addr=7192",
-        "delay:300 cmd=03"}},
-      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:1", "delay:300 cmd=51 addr=7168"}},
+       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2", "delay:300 cmd=51 addr=7192",
+        "delay:300 cmd=03"},
+       false,
+       {}},
+      {"noise ahead of a late reply",
+       {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"},
+       false,
+       {}},
+      {"a reply 1.2 s late, the resend's held",
+       {"script cmd=51 addr=7168 replies=delay:1200,late:2"},
+       true,
+       {"51:7168", "51:7168", "03", "51:5632", "51:7192"}},
   };
   const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7192, 0x2222}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto clock = QuietClock();
+    const auto clock = c.realTime ? nullptr : QuietClock();
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
     ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
     const int32_t h = plc().Connect(2, 1);
     ASSERT_NE(h, 0);
+    ASSERT_TRUE(sim.ResetLog());
     for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
     Receiver receiver;
     ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
@@ -1010,8 +1026,82 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
       EXPECT_TRUE(plc().GetItem(h, address, 2, value, false, false));
       EXPECT_EQ(value, v);
     }
+    if (!c.heard.isEmpty()) {
+      EXPECT_EQ(sim.Sequence().mid(0, c.heard.size()), c.heard) << sim.Sequence().join(u' ').toStdString();
+    }
     EXPECT_TRUE(plc().Disconnect(h));
   }
+}
+
+// A station is disconnected while its block's poll is in flight, and
+// another station connects into its slot before the reply comes: the reply
+// is the first station's, and it is never advised or kept as the other's
+// (station 3 never answers: the simulated PLC is station 1).
+TEST_F(CommPlcCBTest, APollInFlightNeverGoesToTheStationThatTookItsSlot) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+  const int32_t first = plc().Connect(2, 1);
+  ASSERT_EQ(first, 8208);  // slot 0
+  // A second station keeps the port open when the first goes.
+  const int32_t other = plc().Connect(2, 5);
+  ASSERT_NE(other, 0);
+  Receiver before;
+  ASSERT_TRUE(plc().RegAdivse(first, QStringLiteral("test"), &before, true));
+  ASSERT_TRUE(plc().AddItem(first, 7192, 7192, 2));
+  ASSERT_TRUE(WaitFor([&] { return !before.calls.isEmpty(); }));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:600 cmd=51")));
+  const int heard = sim.Count(QStringLiteral("51"));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) > heard; }));
+  EXPECT_TRUE(plc().Disconnect(first));
+  const int32_t taker = plc().Connect(2, 3);
+  ASSERT_EQ(taker, 8192 + 3 * 16);  // slot 0 again
+  Receiver after;
+  ASSERT_TRUE(plc().RegAdivse(taker, QStringLiteral("test"), &after, true));
+  ASSERT_TRUE(plc().AddItem(taker, 7192, 7192, 2));
+  // The delayed reply has come and the poller has gone on to station 3.
+  ASSERT_TRUE(WaitFor([&] {
+    const QList<QByteArray> frames = sim.Frames();
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const QByteArray& f) { return halvardtest::Plain(f).mid(1, 10) == "03511C1802"; });
+  }));
+  for (const AdviseCall& a : after.calls) EXPECT_NE(a.lngVal, 0x2222) << a.lngAddr;
+  int32_t value = 0;
+  EXPECT_FALSE(plc().GetItem(taker, 7192, 2, value, false, false));
+  EXPECT_TRUE(plc().Disconnect(taker));
+  EXPECT_TRUE(plc().Disconnect(other));
+}
+
+// The last station's disconnect closes the port, and a connect whose probe
+// fails closes it again. What the line still owes stays owed across both:
+// D0's three direct reads are all held back until three more requests have
+// come in, the station disconnects and connects again (its probe, a read of
+// the same length, goes out only once the line has proved D0's replies
+// answered, and a connect that could not prove it in time fails), and D8 is
+// read: it gives D8's bytes, never D0's.
+TEST_F(CommPlcCBTest, AReplyHeldAcrossADisconnectNeverPassesForTheNextRead) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x01\x02", 2)));
+  ASSERT_TRUE(sim.Poke(7184, QByteArray("\x0A\x0B", 2)));
+  int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:3,late:3,late:3")));
+  int32_t value = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_TRUE(plc().Disconnect(h));
+  EXPECT_FALSE(halvard::CbPorts::Current()->MSComm1(2).isOpen());
+  h = 0;
+  for (int i = 0; i < 3 && h == 0; ++i) h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  bool read = false;
+  for (int i = 0; i < 3 && !read; ++i) {
+    value = 0;
+    read = plc().GetItem(h, 7184, 2, value);
+    if (read) {
+      EXPECT_EQ(value, 0x0A0B);  // D0 holds 0102
+    }
+  }
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(plc().Disconnect(h));
 }
 
 namespace {
@@ -1038,10 +1128,11 @@ QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock
 }  // namespace
 
 // The poller against a PLC that misbehaves request by request, as a PLC on
-// a poor line does: replies late by one or two requests (and within 3 s of
-// their request on the test clock, also while the poller sends nothing),
-// lost, damaged in checksum, command or station echo, behind line noise, or
-// slow; the settling status reads as much as the blocks. Whatever comes, no
+// a poor line does: replies held until one or two more requests have come
+// in (however long that takes; some scripts release them after a number of
+// settled readings too), lost, damaged in checksum, command or station
+// echo, behind line noise, or slow; the proving status reads as much as the
+// blocks. Whatever comes, no
 // word is ever advised or given with another block's bytes. Once the
 // blocks' scripts are spent the PLC answers well: the poller is back to one
 // read per block within two sweeps, and every block's values flow again.
@@ -1140,12 +1231,9 @@ class PollerUnderRandomFaults : public PollerUnderFaults, public ::testing::With
     QStringList steps;
     const int n = std::uniform_int_distribution<int>(2, 7)(random);
     for (int i = 0; i < n; ++i) {
-      QString step = QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
-      // A late reply comes within 3 s of its request on the test clock
-      // (60 steps of 50 ms).
-      if (step.contains(QLatin1String("late:")))
-        step += QStringLiteral(":%1").arg(std::uniform_int_distribution<int>(5, 60)(random));
-      steps << step;
+      // A late reply is held until one or two more requests have come in,
+      // however long that takes.
+      steps << QString::fromLatin1(kSteps[std::uniform_int_distribution<size_t>(0, std::size(kSteps) - 1)(random)]);
     }
     return steps.join(u',');
   }

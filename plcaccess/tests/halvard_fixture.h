@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <functional>
 #include <ostream>
@@ -13,7 +14,17 @@
 
 namespace halvardtest {
 
+// The settings and the class registry of this test program live in a
+// folder of its own: the component a test creates through the registry is
+// this build's, whatever another build's tests registered meanwhile.
+inline void OwnConfigFolder() {
+  static QTemporaryDir folder;
+  static const bool set = [] { return folder.isValid() && qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit()); }();
+  (void)set;
+}
+
 inline QCoreApplication& App() {
+  OwnConfigFolder();
   static int argc = 1;
   static char name[] = "halvard_tests";
   static char* argv[] = {name, nullptr};

@@ -215,9 +215,8 @@ class HalvardTransaction : public ::testing::Test {
   }
   // A clock that moves on only while the line is quiet (a reply the PLC
   // holds back lets the wait run out at once).
-  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = clktest::kQuietLineStepMs) {
-    return clktest::QuietLineClock(
-        [this] { return sim.IsRunning() && port.isOpen() && sim.LineQuiet() && port.inBufferCount() == 0; }, stepMs);
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
+    return clktest::QuietLineClock([this] { return sim.IsRunning() && port.isOpen() && sim.LineQuiet() && port.inBufferCount() == 0; });
   }
   plcsim::Fixture sim;
   serial::CommPort port;
@@ -260,43 +259,45 @@ TEST_F(HalvardTransaction, SilenceAndAClosedPortAreFailures) {
 // A reply is taken only for the request it answers, under the component's
 // policy too. D0's first reply comes while its third request is awaited, the
 // second right behind it damaged (checksum, command echo or station echo),
-// the third once the next request has come in: the damaged reply ends no
-// entry, a settling status read goes before D8, and D0's late reply comes
-// while that read is awaited instead of being taken as D8's. The clock moves
-// half a second a quiet reading, so every late reply comes within the
-// time-out and the lateness a PLC may show.
+// the third only once two more requests have come in: the damaged reply
+// ends no entry, and before D8 goes out a status read and a read of D9000
+// prove D0's requests answered (the second releases D0's held reply); D0's
+// late reply is set aside instead of being taken as D8's.
 TEST_F(HalvardTransaction, DamagedReplyNeverLetsALateReadPassForAnother) {
-  const auto clock = QuietClock(500);
+  const auto clock = QuietClock();
   ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("01020304")));
   ASSERT_TRUE(sim.Poke(7184, QByteArray::fromHex("0A0B0C0D")));
   for (const char* damage : {"badsum", "badcmd", "badstation"}) {
     SCOPED_TRACE(damage);
-    owed.clear();
+    owed = OwedReplies{};
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.ResetLog());
-    ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:2,%1+delay:300,late:1").arg(damage)));
+    ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:2,%1+delay:300,late:2").arg(damage)));
     ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7184")));
     ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=03")));
     // 51 shows words low byte first.
     EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
     EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
-    EXPECT_EQ(sim.Sequence(), QStringList({"51:7168", "51:7168", "51:7168", "03", "51:7184"}));
+    EXPECT_EQ(sim.Sequence(), QStringList({"51:7168", "51:7168", "51:7168", "03", "51:5632", "51:7184"}))
+        << sim.Sequence().join(u' ').toStdString();
   }
 }
 
 // Line noise ahead of D8's late reply: the read that ended on the noise
-// keeps its request owed, the resend's reply comes while the settling status
-// read is awaited, and D8's bytes are never taken as D0's.
+// keeps its request owed; the resend's reply, held until two more requests
+// came, is proved answered by a status read and a read of D9000, and D8's
+// bytes are never taken as D0's.
 TEST_F(HalvardTransaction, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
-  const auto clock = QuietClock(500);
+  const auto clock = QuietClock();
   ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("01020304")));
   ASSERT_TRUE(sim.Poke(7184, QByteArray::fromHex("0A0B0C0D")));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7184 replies=noise:3+late:1,late:1")));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7184 replies=noise:3+late:1,late:2")));
   ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7168")));
   EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
   EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
-  EXPECT_EQ(sim.Sequence(), QStringList({"51:7184", "51:7184", "03", "51:7168"}));
+  EXPECT_EQ(sim.Sequence(), QStringList({"51:7184", "51:7184", "03", "51:5632", "51:7168"}))
+      << sim.Sequence().join(u' ').toStdString();
 }
 
 }  // namespace

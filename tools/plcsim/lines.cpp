@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -148,12 +149,46 @@ void PtyLine::OnOpenersChanged() {
     }
   }
   if (!heard) return;
+  // A close frees the line only when no other program still has it open
+  // (two may: one that sets no exclusive flag, or one allowed past it), and
+  // the folded events cannot be counted: the programs' open files tell.
+  if (!held) held = OthersHoldSlave();
   // Cleared before the event is told, so that whoever waits for "closed"
   // finds the line free.
   if (!held) ::ioctl(slave_, TIOCNXCL);
   if (held == held_) return;
   held_ = held;
   emit Event(held ? QStringLiteral("opened") : QStringLiteral("closed"));
+}
+
+bool PtyLine::OthersHoldSlave() const {
+  const QByteArray path = path_.toLocal8Bit();
+  const QByteArray self = QByteArray::number(static_cast<qlonglong>(getpid()));
+  DIR* proc = opendir("/proc");
+  if (!proc) return false;
+  bool held = false;
+  while (!held) {
+    const dirent* p = readdir(proc);
+    if (!p) break;
+    const QByteArray pid(p->d_name);
+    if (pid.isEmpty() || pid == self || pid.at(0) < '0' || pid.at(0) > '9') continue;
+    const QByteArray fdDir = "/proc/" + pid + "/fd";
+    DIR* fds = opendir(fdDir.constData());
+    if (!fds) continue;  // gone meanwhile, or another user's
+    while (const dirent* f = readdir(fds)) {
+      if (f->d_name[0] == '.') continue;
+      char target[256];
+      const QByteArray link = fdDir + '/' + f->d_name;
+      const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+      if (n > 0 && QByteArray(target, int(n)) == path) {
+        held = true;
+        break;
+      }
+    }
+    closedir(fds);
+  }
+  closedir(proc);
+  return held;
 }
 
 void PtyLine::Drop() {

@@ -30,10 +30,10 @@ struct Endpoint {
 // exclusive flag on open (TIOCEXCL) and clear it on close; a device clears
 // it at its last close, but this slave end is never closed last, and a
 // program killed on the line never clears it. So the line watches the
-// programs open and close the slave end, and when one is gone (closed, or
-// killed) and none opened it after, it clears the flag itself: the next
-// program can open the line. The lock file a killed program left for the
-// line goes too (seriallock.h).
+// programs open and close the slave end, and when the last one is gone
+// (closed, or killed) and none opened it after, it clears the flag itself:
+// the next program can open the line. The lock file a killed program left
+// for the line goes too (seriallock.h).
 class PtyLine : public QObject {
   Q_OBJECT
  public:
@@ -66,6 +66,8 @@ class PtyLine : public QObject {
   void Write(const QByteArray& bytes);
   void WatchOpeners(const char* name);
   void OnOpenersChanged();
+  // Whether a program other than plcsim has the slave end open.
+  bool OthersHoldSlave() const;
 
   Shared& shared_;
   LinkSession* session_;

@@ -419,6 +419,32 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
   }
 }
 
+// Sector 1's write is answered 1.2 s late and its resend's reply is held
+// until two more requests have come in, however long that takes; the PLC
+// refuses sector 2's first write. Every write's reply looks alike, so
+// sector 2 goes out only once the line has proved sector 1's replies
+// answered: the status read's reply waits behind the held one and proves
+// nothing, the read of D9000 after it releases both. Sector 2's refusal is
+// its own: the download stops with the PLC's message and says it is
+// incomplete, never that it went well while sector 2 is blank.
+TEST_F(Download, AHeldReplyNeverPassesForTheNextSectorsAcknowledgement) {
+  const auto clock = QuietClock();
+  FillProgram(*ed, 512);
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("script cmd=30 addr=1 replies=delay:1200,late:2"));
+  ASSERT_TRUE(sim.Fault("error:13 cmd=30 addr=2 times=1"));
+  Answer({msgbox::Yes});
+  DownloadProgram(*ed, *port, St());
+  ASSERT_TRUE(sim.ClearFaults());
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextProgramWritingErrorMemory),
+                                  GetResText(kTextDownloadIncomplete)}))
+      << Boxes().join(" | ").toStdString();
+  EXPECT_FALSE(Boxes().contains(GetResText(kTextDownloadOk)));
+  EXPECT_EQ(Heard("30"), QList<int>({0, 1, 1, 2}));
+  EXPECT_EQ(sim.Sector(2), QByteArray(128, '\xFF'));
+  EXPECT_FALSE(Codes().contains("06"));
+}
+
 // A running PLC whose download breaks off still gets its end of the
 // transfer, quietly, and the user learns that its program is incomplete.
 TEST_F(Download, FailureBetween34And35) {

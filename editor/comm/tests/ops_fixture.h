@@ -209,9 +209,9 @@ class OpsTest : public ::testing::Test {
   // any time-out once the line is quiet and what came has been read, so a
   // run with many time-outs takes no real time and a slow machine still
   // gets every reply that does come.
-  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = clktest::kQuietLineStepMs) {
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
     return clktest::QuietLineClock(
-        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; }, stepMs);
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
   }
   // A second editor on the same link, as a user who opens a new project.
   std::unique_ptr<Editor> Fresh() {

@@ -254,9 +254,7 @@ TEST_F(Upload, RoundTrip) {
 // its reply comes with the retry; the retry's own reply comes with the next
 // request), the upload, the comparison read and the backup package's upload
 // set the stray replies aside: each ends with the PLC's data, never with
-// another sector's. The clock moves half a second a quiet reading, so the
-// next request always goes within the time-out and the lateness a PLC may
-// show, and a held reply is never one the quiet line has proved lost.
+// another sector's.
 TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
@@ -264,7 +262,7 @@ TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   Download();
-  const auto quiet = QuietClock(500);
+  const auto quiet = QuietClock();
   struct Case {
     const char* work;
     QStringList boxes;

@@ -61,9 +61,8 @@ class TransactionTest : public ::testing::Test {
   // A clock that moves on only while the line is quiet: a reply the PLC
   // holds back lets the wait for it run out at once, one that comes is
   // awaited however slow the machine.
-  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = clktest::kQuietLineStepMs) {
-    return clktest::QuietLineClock(
-        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; }, stepMs);
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
+    return clktest::QuietLineClock([this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
   }
 
   std::unique_ptr<Editor> ed;
@@ -351,23 +350,23 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
 
 // A reply is taken only for the request it answers. Sector 1's first reply
 // comes while its third attempt is awaited, its second right behind it with
-// a bad checksum, its third only once the next request has come in. The
-// damaged reply is no sign that the third one will not come: the requests
-// still owed keep their entries, a settling status read goes before sector
-// 0, and sector 1's late reply, which comes while that read is awaited,
-// settles it instead of being taken as sector 0's 64 words. The clock moves
-// half a second a quiet reading, so every late reply comes within the
-// time-out and the lateness a PLC may show (a held reply that outlasted
-// them would be proved lost by the quiet line). (The other replies come a
-// little later, as on a line, not glued to the ones before them; the
-// verdict does not depend on it.)
+// a bad checksum, its third only once two more requests have come in,
+// however long that takes. The damaged reply is no sign that the third one
+// will not come: the requests still owed keep their entries, and before
+// sector 0 goes out the line must prove them answered: the status read's
+// wait ends on the damaged reply, which proves nothing; a read of one byte
+// of D9000 follows, which sector 1's held reply, the status read's and its
+// own answer in order, and sector 1's reply is set aside instead of being
+// taken as sector 0's 64 words. (The other replies come a little later, as
+// on a line, not glued to the ones before them; the verdict does not depend
+// on it.)
 TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock(500);
+  const auto clock = QuietClock();
   ASSERT_TRUE(sim.SetSector(0, QByteArray(128, '\x11')));
   ASSERT_TRUE(sim.SetSector(1, QByteArray(128, '\x22')));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:1"));
+  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:2"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=31 addr=0"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=03"));
   SerialLinkPort link(com);
@@ -376,25 +375,25 @@ TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
   const LinkReply sector0 = Communicate(*ed, link, "00", "31", 0, 0);
   EXPECT_TRUE(sector0.ok()) << sector0.error;
   EXPECT_EQ(ed->comm.strCommRx, BuildReplyFrame("00", "31", QByteArray(256, '1')));
-  EXPECT_EQ(sim.Sequence(), QStringList({"31:1", "31:1", "31:1", "03", "31:0"}));
+  EXPECT_EQ(sim.Sequence(), QStringList({"31:1", "31:1", "31:1", "03", "50:5632", "31:0"}))
+      << sim.Sequence().join(u' ').toStdString();
   EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
 // The same rule when line noise comes ahead of a late reply: the attempt
 // that ended on the noise keeps its request owed, so the late reply answers
-// that entry, the resend's reply, held until the next request, comes while
-// the settling status read is awaited, and D8's bytes are never accepted as
-// D0's. Half-second steps keep each late reply within the time-out and the
-// lateness a PLC may show.
+// that entry; the resend's reply is held until two more requests have come
+// in: the status read and the read of D9000 that prove it answered before
+// D0 goes out, and D8's bytes are never accepted as D0's.
 TEST_F(TransactionTest, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock(500);
+  const auto clock = QuietClock();
   const QByteArray d0 = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
   const QByteArray d8 = QByteArray::fromHex("8081828384858687888990919293949A");
   ASSERT_TRUE(sim.Poke(7168, d0));
   ASSERT_TRUE(sim.Poke(7184, d8));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:1"));
+  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:2"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=50 addr=7168"));
   SerialLinkPort link(com);
   const auto bytes = [](const QByteArray& b) { return std::vector<uint8_t>(b.begin(), b.end()); };
@@ -404,7 +403,8 @@ TEST_F(TransactionTest, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
   const LinkReply second = Communicate(*ed, link, "00", "50", 7168, 16);
   ASSERT_TRUE(second.ok()) << second.error;
   EXPECT_EQ(second.bytes, bytes(d0));
-  EXPECT_EQ(sim.Sequence(), QStringList({"50:7184", "50:7184", "03", "50:7168"}));
+  EXPECT_EQ(sim.Sequence(), QStringList({"50:7184", "50:7184", "03", "50:5632", "50:7168"}))
+      << sim.Sequence().join(u' ').toStdString();
   EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
@@ -446,6 +446,24 @@ TEST_F(TransactionTest, SplitAndTrickledRepliesAreGathered) {
   ASSERT_TRUE(sim.Fault("trickle:2 cmd=03 times=1"));
   EXPECT_TRUE(Status());
   EXPECT_EQ(sim.Count("03"), 2);
+}
+
+// A reply whose first byte comes alone, its rest only after the wait for
+// it ran out (on a slow line every first byte may come alone); the resend
+// is not heard. The lone byte is kept, the rest completes the reply while
+// the resend waits, and the status read takes it (the request's own, as
+// only it is owed): two sends, not a third after a reply without its first
+// byte. The next request finds the line in order.
+TEST_F(TransactionTest, AReplyWhoseFirstByteCameAloneIsCompletedByItsRest) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("split:1:1500 cmd=03 times=1"));
+  ASSERT_TRUE(sim.Fault("silent cmd=03 times=1"));
+  EXPECT_TRUE(Status()) << last.error;
+  EXPECT_EQ(sim.Count("03"), 2);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(sim.Count("03"), 1);
 }
 
 TEST(CommTimeout, ByCommandAndLink) {

@@ -298,9 +298,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
 // Every reply of the PLC held back until its next request: each first
 // attempt times out, its reply comes with the retry, and the retry's own
 // reply comes with the next request, where it is set aside. The package
-// holds the PLC's data, never another sector's or page's. Half-second steps
-// of the clock keep every held reply within the time-out and the lateness a
-// PLC may show.
+// holds the PLC's data, never another sector's or page's.
 TEST_F(Backup, LateRepliesNeverGoIntoThePackage) {
   ProgramThePlc();
   if (HasFatalFailure()) return;
@@ -312,7 +310,7 @@ TEST_F(Backup, LateRepliesNeverGoIntoThePackage) {
   }
   auto w = Open();
   ChooseEverything(*w);
-  const auto quiet = QuietClock(500);
+  const auto quiet = QuietClock();
   ASSERT_TRUE(sim.Fault(QStringLiteral("late")));
   w->cmdOK->click();
   sim.ClearFaults();

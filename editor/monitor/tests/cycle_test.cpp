@@ -394,6 +394,54 @@ TEST_P(CycleTest, LostReplyCostsOneRepeatAndOneStatusRead) {
   boxes.errors.clear();
 }
 
+// Block 0000 (X0's byte, every input on) is answered 1.2 s late and its
+// resend's reply is held until two more requests have come in, however
+// long that takes; block 07AC (C100's coil, off) has replies of the same
+// length. Block 07AC goes out only once the line has proved block 0000's
+// replies answered: the status read's reply waits behind the held one and
+// proves nothing, the read of D9000 after it (two bytes: a reply of one
+// would look like a block's) releases both. C100's coil is never drawn ON
+// from block 0000's FF, and monitoring goes on with each block's own bytes.
+TEST_P(CycleTest, AHeldReplyOfTheInputsNeverDrawsACounterCoilOn) {
+  PutContact(*ed, 0, 0, 'A', QStringLiteral("X0"));
+  PutOutput(*ed, 0, 'O', QStringLiteral("C100"), QStringLiteral("K5"));
+  ed->ladder.intLadderLength = 1;
+  int16_t first = 0;
+  Show_VisualObject_InForm(*ed, first);
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\xFF", 1)));
+  ASSERT_TRUE(Start());
+  const auto block = [&](int addr) {
+    for (int i = 0; i < ReadListBlocks(); ++i)
+      if (ed->monitor.udtMonBlocks[size_t(i)].intAddr == addr) return int(ed->monitor.udtMonBlocks[size_t(i)].intCount);
+    return 0;
+  };
+  constexpr int kC100Coil = 0x07AC;  // 1952 + 100 / 8, bit 4
+  ASSERT_GT(block(0), 0);
+  ASSERT_EQ(block(kC100Coil), block(0));
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("script cmd=50 addr=0 replies=delay:1200,late:2"));
+  // A clock that moves about as fast as the waits' slices: the late reply
+  // comes while the resend is awaited.
+  clktest::SteppingClock stepping(5);
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    MonitorStep(*ed, *port, QStringLiteral("00"));
+    EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
+    EXPECT_EQ(ed->link.bytPlcImage[kC100Coil] & 0x10, 0);
+    EXPECT_EQ(ed->link.bytPlcImage[0], 0xFF);
+  }
+  QStringList heard;
+  for (const Heard& h : Requests()) heard << h.code + QString::fromLatin1(h.data);
+  // Block 0000 twice, then the status read and the read of D9000 before
+  // block 07AC.
+  const QString block0 = QStringLiteral("5000000%1").arg(block(0));
+  EXPECT_EQ(heard.mid(0, 5), QStringList({block0, block0, QStringLiteral("03"), QStringLiteral("50160002"),
+                                           QStringLiteral("5007AC0%1").arg(block(kC100Coil))}))
+      << heard.join(u' ').toStdString();
+  ASSERT_TRUE(sim.ClearFaults());
+}
+
 TEST_P(CycleTest, EightBitGroupForcesEachBit) {
   ed->monitor.strForceRegComp = QStringLiteral("M8");
   ed->monitor.intForceRegLen = 1;

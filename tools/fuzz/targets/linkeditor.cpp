@@ -1,20 +1,66 @@
-// The link exchange under the editor's policy on a serial line (software
-// parity, three attempts two milliseconds apart, a settling status read,
-// the one-second time-out), against the simulated in-order PLC: see
-// linkmodel.h for the input and the oracle.
+// The editor's serial transactions (Communicate: its policy, its settling
+// read, its error handling, which closes and opens the port after a failed
+// transaction) against the simulated in-order PLC, see linkmodel.h for the
+// line, the input and the oracle. The editor keeps its port and its list of
+// replies owed: between operations the port may be closed and opened again
+// (the device lost and back, the port dialog), or left closed for the next
+// operation to find. The first byte chooses whether the monitor runs (a
+// failure then leaves the port as it is).
+#include <vector>
+
+#include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
+#include "editor/core/ladder.h"
+#include "protocol/commcommand.h"
 #include "tools/fuzz/linkmodel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzz::ExchangePolicy policy = [] {
-    fuzz::ExchangePolicy p;
-    p.softParity = true;
-    p.attempts = kCommAttempts;
-    p.timeoutMs = static_cast<int>(ReplyTimeoutSecs(csMemRead, 1.0) * 1000);
-    p.settleTimeoutMs = static_cast<int>(ReplyTimeoutSecs(csStatus_Read, 1.0) * 1000);
-    p.pauseMs = 2;
-    p.retry = CommRetries;
-    return p;
-  }();
-  return fuzz::RunLinkModel(data, size, policy);
+  fuzz::EnsureApp();
+  fuzz::ModelLine line(data, size);
+  linksim::InOrderPlc& plc = line.plc;
+  // The editor's short pause between two attempts waits on the clock.
+  const fuzz::ModelClock clock(plc, 1);
+  // One context for every run (made once: it is large); what the
+  // transactions read and change starts afresh in each.
+  static Editor* const ed = new Editor;
+  static const std::vector<int16_t> programWords = ed->prog.intProgWords;
+  ed->comm = CommState{};
+  InitCommChars(*ed);
+  ed->link = LinkState{};
+  ed->monitorRun = MonitorRunState{};
+  ed->prog.intProgWords = programWords;
+  ed->monitorRun.blnMonitorRunning = (line.in.Byte() & 1) != 0;
+  plc.beforeSend = [&](const QByteArray&) { fuzz::CheckOwedBeforeSend(ed->comm.udtOwedReplies.size()); };
+  for (int run = 0; run < 64 && line.in.Rest().size() > 0; ++run) {
+    const int kind = line.NextOp();
+    if (kind == fuzz::kPortReopen || kind == fuzz::kPortReopenLineDrops) {
+      plc.Close();
+      if (kind == fuzz::kPortReopenLineDrops) plc.DropOnTheWay();
+      plc.Open();
+      continue;
+    }
+    if (kind == fuzz::kPortClosed) {
+      plc.Close();
+      continue;
+    }
+    const fuzz::ModelRequest& r = fuzz::kModelRequests[kind];
+    const QString station = QString::fromLatin1(r.station);
+    const QString command = QString::fromLatin1(r.command);
+    const int16_t arg1 = static_cast<int16_t>(r.address);
+    const int16_t arg2 = static_cast<int16_t>(r.count);
+    const QByteArray writeData = command == QLatin1String(csMemWrite) ? fuzz::kModelWriteData : "";
+    // Every operation starts with the link not lost (the dispatcher).
+    ed->link.blnCommLost = false;
+    const int sentBefore = plc.Sent();
+    const LinkReply reply = Communicate(*ed, plc, station, command, arg1, arg2, writeData);
+    line.Note("  -> " + QByteArray::number(reply.error) + " " + ed->comm.strCommRx.mid(1));
+    fuzz::CheckFrames(plc.Sent() - sentBefore, kCommAttempts + 1 + fuzz::kProvingRequests);
+    if (reply.ok())
+      fuzz::CheckTaken(plc, BuildCommandFrame(*ed, station, command, arg1, arg2, writeData), ed->comm.strCommRx);
+  }
+  return 0;
 }

@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -498,6 +499,38 @@ TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
   ASSERT_GE(sent, got);
   EXPECT_EQ(got + pty.Read(int(sent - got), 5000).size(), sent);
   EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
+}
+
+// Two programs have the pseudo-terminal open (one that sets no exclusive
+// flag, or one allowed past it). The first one's close leaves the line with
+// the second: plcsim says nothing and leaves the second's exclusive flag
+// set. Only the last close says "closed" and clears the flag.
+TEST(SimOpeners, TheLineIsClosedOnlyWhenTheLastProgramLetsGoOfIt) {
+  plcsim::Fixture sim;
+  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+  const QByteArray path = sim.PtyPath().toLocal8Bit();
+  const int first = ::open(path.constData(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(sim.WaitForEvent(QStringLiteral("EVENT opened"), 0));
+  const int second = ::open(path.constData(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(::ioctl(second, TIOCEXCL), 0);
+  const int seen = int(sim.Events().size());
+  ::close(first);
+  // The close is heard before the second answer of the control channel.
+  ASSERT_TRUE(sim.Ok(QStringLiteral("ping")));
+  ASSERT_TRUE(sim.Ok(QStringLiteral("ping")));
+  int exclusive = 0;
+  ASSERT_EQ(::ioctl(second, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  EXPECT_FALSE(sim.Events().mid(seen).contains(QStringLiteral("EVENT closed")));
+  ::close(second);
+  ASSERT_TRUE(sim.WaitForEvent(QStringLiteral("EVENT closed"), seen));
+  EXPECT_EQ(sim.Events().mid(seen).count(QStringLiteral("EVENT closed")), 1);
+  // Free again: the next program opens it.
+  const int next = ::open(path.constData(), O_RDWR | O_NOCTTY);
+  EXPECT_GE(next, 0);
+  if (next >= 0) ::close(next);
 }
 
 TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
