@@ -61,10 +61,6 @@ FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& use
   return bytes.mid(etx + 1, 2) == FrameChecksum(body) ? FrameParse::Ok : FrameParse::BadChecksum;
 }
 
-QByteArray CommReply::Build() const {
-  return IsError() ? BuildErrorReply(station, command, status) : BuildReplyFrame(station, command, data);
-}
-
 QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command, const QByteArray& data) {
   QByteArray body;
   body.reserve(station.size() + command.size() + data.size() + 3);

@@ -92,17 +92,8 @@ enum class FrameParse {
 // filled and used is the frame's length in bytes.
 FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& used);
 
-// A reply frame. A good reply has status "00" and carries data; an error
+// Reply frames. A good reply has status "00" and carries data; an error
 // reply carries the PLC's two-digit error code as its status and no data.
-struct CommReply {
-  QByteArray station;
-  QByteArray command;
-  QByteArray status = kPlcStatusOk;
-  QByteArray data;
-  bool IsError() const { return status != kPlcStatusOk; }
-  QByteArray Build() const;
-};
-
 // ACK, station, command, "00", data, ETX, checksum of station through ETX.
 QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command, const QByteArray& data);
 // The 10-byte error reply: ACK, station, command, status, ETX, checksum.

@@ -34,7 +34,10 @@
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -139,7 +142,7 @@ TEST_F(BridgeTest, AtStartAPortInUseIsSaidInABoxTheUserSees) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(bridge::ProgramTitle(c.side).toStdString());
-    msgbox::Sink* sink = msgbox::CurrentSink();
+    msgbox::Sink* sink = msgbox::SetSink(nullptr);
     dialogs::Provider* provider = dialogs::SetProvider(nullptr);
     {
       AnsweredBoxes shown;

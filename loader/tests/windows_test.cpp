@@ -28,6 +28,8 @@
 #include "loader_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 
 using loadertest::PkgBytes;
 

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 

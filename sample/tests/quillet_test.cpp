@@ -14,7 +14,9 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "sample/dllquillet.h"
 #include "tools/plcsim/fixture.h"
 
@@ -104,7 +106,7 @@ TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
 // once it is.
 TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
   TestApp<QApplication>();
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
   {

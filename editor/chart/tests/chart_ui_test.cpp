@@ -38,6 +38,9 @@
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -365,8 +368,8 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
   EXPECT_EQ(list->MSHFlexGrid1->item(0, 1)->text(), QStringLiteral("1"));
   EXPECT_EQ(list->MSHFlexGrid1->item(398, 1)->text(), QStringLiteral("399"));
   EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QString());
-  list->Action(QStringLiteral("mnuEditSelectAll"))->trigger();
-  list->Action(QStringLiteral("mnuEditCopy"))->trigger();
+  list->findChild<QAction*>(QStringLiteral("mnuEditSelectAll"))->trigger();
+  list->findChild<QAction*>(QStringLiteral("mnuEditCopy"))->trigger();
   const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 402);  // head, 400 rows, and the end of the last line
   EXPECT_EQ(lines[0], QStringLiteral("D100"));

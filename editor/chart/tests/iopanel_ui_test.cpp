@@ -33,6 +33,8 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/tests/steppingclock.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/portpaths.h"
 
 namespace opstest {
 namespace {

@@ -30,6 +30,7 @@
 #include "editor/crossref/frmcrossref.h"
 #include "platform/messagebox.h"
 #include "platform/tests/benchrun.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "editor/instructions/tables.h"
 #include "platform/filesave.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

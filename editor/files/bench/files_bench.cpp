@@ -26,6 +26,7 @@
 #include "editor/instructions/tables.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 

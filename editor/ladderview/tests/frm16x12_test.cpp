@@ -29,6 +29,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -49,6 +49,8 @@
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"
 #include "editor/plcsettings/frmmodemdial.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

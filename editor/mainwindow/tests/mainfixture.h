@@ -33,6 +33,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 // The main window as the tests load it (MainFixture lays its ladder window
 // out for 20 rows).

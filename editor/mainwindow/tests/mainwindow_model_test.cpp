@@ -37,6 +37,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -80,6 +80,10 @@
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

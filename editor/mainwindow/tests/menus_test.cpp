@@ -69,6 +69,9 @@
 #include "tools/plcsim/fixture.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

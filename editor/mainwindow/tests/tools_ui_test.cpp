@@ -50,6 +50,9 @@
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 #include "platform/dialogs.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -772,7 +775,7 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   ReportUnexpectedError(*ed_, "File was broken! (row 4)");
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[1].text, GetResText(kTextUnpredictableError) + "\r\n");
-  EXPECT_EQ(boxes_.boxes[1].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(boxes_.boxes[1]), msgbox::YesNo);
   EXPECT_EQ(files.saveAnswers.size(), 0);
   EXPECT_EQ(files.fileRequests.size(), 1);
 }

@@ -31,6 +31,7 @@
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -34,6 +34,8 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -39,6 +39,8 @@
 #include "platform/messagebox.h"
 #include "platform/tests/leftovers.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace holdareatest {
 

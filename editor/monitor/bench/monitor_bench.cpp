@@ -21,6 +21,7 @@
 #include "editor/monitor/monitorsetup.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {

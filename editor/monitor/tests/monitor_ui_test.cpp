@@ -39,6 +39,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/realmessagebox.h"
 #include "tools/plcsim/fixture.h"
 

@@ -30,6 +30,8 @@
 #include "platform/serialport.h"
 #include "platform/twips.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {

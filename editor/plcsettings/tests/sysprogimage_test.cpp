@@ -17,6 +17,7 @@
 #include "editor/plcsettings/sysprogimage.h"
 #include "platform/filesave.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace {
 

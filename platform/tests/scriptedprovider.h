@@ -1,0 +1,33 @@
+// The common-dialog provider of the tests, installed for its lifetime.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/dialogs.h"
+
+namespace dialogs {
+
+// Answers each dialog from its own script, in order, and records
+// the requests. An empty script answers cancel.
+class ScriptedProvider : public Provider {
+ public:
+  ScriptedProvider();
+  ~ScriptedProvider() override;
+  std::optional<QString> OpenFile(const FileRequest& r) override;
+  std::optional<QString> SaveFile(const FileRequest& r) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+  std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
+
+  QList<std::optional<QString>> openAnswers, saveAnswers;
+  QList<std::optional<FontChoice>> fontAnswers;
+  QList<std::optional<PrinterChoice>> printerAnswers;
+  QList<FileRequest> fileRequests;
+  int dialogsShown = 0;
+
+ private:
+  Provider* previous_;
+};
+
+}  // namespace dialogs
