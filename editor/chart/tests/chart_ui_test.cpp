@@ -24,8 +24,10 @@
 #include "editor/chart/frmchartconfig.h"
 #include "editor/chart/tests/chartfixture.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/frmcommportassign2.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -472,8 +474,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheNextStartWorks) {
 TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
   SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
   SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
-  int portDialogs = 0;
-  main_->onPortDialog = [&](frmCommPortAssign2&) { ++portDialogs; };
+  AtModal<frmCommPortAssign2> portDialogs;
   frmChart* w = Open();
   ASSERT_NE(w, nullptr);
   Trigger(w, "mnuStart");
@@ -494,7 +495,7 @@ TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
     c.dblNextDue = 0;
     w->Timer1_Timer();
   }
-  EXPECT_EQ(portDialogs, 0);
+  EXPECT_EQ(portDialogs.shown, 0);
   ASSERT_FALSE(shown.texts.isEmpty());
   EXPECT_EQ(shown.texts.first(), GetResText(kTextChartLinkLost));
   ASSERT_EQ(shown.owners.size(), shown.texts.size());

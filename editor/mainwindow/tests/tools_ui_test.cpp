@@ -31,6 +31,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/chart/chartstate.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/bugreport.h"
 #include "editor/mainwindow/frmbugreport.h"
@@ -45,6 +46,7 @@
 #include "editor/mainwindow/tests/ftpstub.h"
 #include "editor/mainwindow/tests/httpstub.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/mainwindow/tests/urlrecorder.h"
 #include "editor/mainwindow/versioncheck.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
@@ -61,20 +63,16 @@ namespace {
 VersionUpdateHost& VersionHost(Editor& ed) { return *static_cast<VersionUpdateHost*>(ed.roles.versionWindow); }
 
 // The main window with the windows of later subsystems recorded.
-class ToolsMain : public TwentyRowMain, public RecordingToolWindows {
+// The recorded tool windows come first: the main window is handed them
+// when it is made.
+class ToolsMain : public RecordingToolWindows, public TwentyRowMain {
  public:
-  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { UseToolWindows(this); }
+  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed, this) {}
 };
 
 class ToolsMenuTest : public MainFixture<ToolsMain> {
  protected:
-  void SetUp() override {
-    MainFixture::SetUp();
-    main_->openUrl = [this](const QUrl& url) {
-      opened << url.toString();
-      return true;
-    };
-  }
+  void SetUp() override { MainFixture::SetUp(); }
   QStringList Texts() const {
     QStringList t;
     for (const auto& b : boxes_.boxes) t << b.text;
@@ -104,7 +102,9 @@ class ToolsMenuTest : public MainFixture<ToolsMain> {
     const auto* page = help ? help->findChild<QTextBrowser*>(QStringLiteral("txtHelp")) : nullptr;
     return page ? page->source().toString() : QString();
   }
-  QStringList opened;
+  // The addresses handed to the desktop's browser.
+  UrlRecorder browser;
+  QStringList& opened = browser.opened;
 };
 
 TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
@@ -623,7 +623,7 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
 }
 
 TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
-  TestApp<QApplication>();
+  TestAppOnScreen<QApplication>(QSize(1024, 768));
   QFile::remove(settings::FilePath(ProgramTitle()));
   HttpStub server;
   server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");
@@ -642,8 +642,6 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
   env.askModelOnFirstRun = false;
   env.createMainWindow = [&](Editor& e) -> QWidget* {
     main = new ToolsMain(e);
-    main->screenPixels = QSize(1024, 768);
-    main->hasFocus = [] { return true; };
     VersionHost(e).setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
     VersionHost(e).drive = [&](frmVersionUpdate& w) {
       shown << w.cmdDownload->text();
@@ -670,7 +668,7 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
   SaveReportUser("Ann", "ann@example.com");
   QTemporaryDir dir;
   int shown = 0;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     ++shown;
     EXPECT_EQ(w.windowTitle(), "Bug Report");
     EXPECT_EQ(w.txtFtp->text(), "127.0.0.1");
@@ -679,7 +677,7 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
     w.txtFtp->setText("127.0.0.1:1");
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_EQ(shown, 1);
   ASSERT_EQ(boxes_.boxes.size(), 1);
@@ -702,11 +700,11 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
   SaveMainSetting("Settings", "BugReportPassword", "20240302");
   QTemporaryDir dir;
   FtpStub server;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     w.reportFolder = dir.path();
     w.txtFtp->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   QFile report(QDir(dir.path()).filePath("20240302090507.txt"));
@@ -721,11 +719,11 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
 
 TEST_F(ToolsMenuTest, BugReportWithoutServerDoesNothing) {
   QTemporaryDir dir;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     w.reportFolder = dir.path();
     w.txtFtp->clear();
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -740,7 +738,7 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
   } cases[] = {{true, true, "Bob"}, {true, false, "Ann"}, {false, true, "Ann"}};
   for (const auto& c : cases) {
     SaveReportUser("Ann", "ann@example.com");
-    main_->onUserInfo = [&](frmBugReportEmail& w) {
+    AtModal<frmBugReportEmail> user([&](frmBugReportEmail& w) {
       EXPECT_EQ(w.windowTitle(), GetResText(kTextUserInfo));
       EXPECT_EQ(w.lblName->text(), GetResText(kTextNameLabel));
       EXPECT_EQ(w.txtName->text(), "Ann");
@@ -750,7 +748,7 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
         QTest::keyClicks(w.txtName, "Bob");
       }
       QTest::mouseClick(c.ok ? w.cmdOK : w.cmdCancel, Qt::LeftButton);
-    };
+    });
     Click("mnuHelpUserInfo");
     EXPECT_EQ(ReportUser(), c.user);
     EXPECT_EQ(ReportEmail(), "ann@example.com");
