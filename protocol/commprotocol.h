@@ -127,8 +127,9 @@ bool IsErrorReply(const QByteArray& reply);
 // The PLC error code of an error reply (characters 6-7).
 QByteArray ReplyStatus(const QByteArray& reply);
 
-// True for the commands whose request data is secret (passwords, the third
-// area's code): 80, 81, 82, 39.
+// True for the commands whose request data is secret: the password checks
+// and write (csChkPSW, csPgmPSW_Write, csChkPSW_PLC) and the third area's
+// code (csPgm3rdSectorWrite).
 bool IsSecretCommand(const QByteArray& command);
 
 // A request or reply frame as a printable text for traces and logs: control
