@@ -78,7 +78,7 @@ BUILTIN = {"void", "bool", "char", "short", "int", "long", "unsigned", "signed",
 # What moc and Qt's macros declare in a class of the tree.
 MACRO_MEMBERS = re.compile(r"::(tr|trUtf8|qt_check_for_QGADGET_macro|qt_metacast|qt_metacall|qt_static_metacall|"
                            r"metaObject|staticMetaObject)\(")
-SPECIAL_MEMBER = re.compile(r"(^|::)(~?)(\w+)::(~?)\3\(|::operator=\(")
+SPECIAL_MEMBER = re.compile(r"(^|::)(~?)(\w+)(<.*>)?::(~?)\3\(|::operator=\(")
 
 
 def function_name(demangled):

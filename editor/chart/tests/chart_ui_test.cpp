@@ -37,6 +37,7 @@
 #include "platform/dialogs.h"
 #include "platform/filesave.h"
 #include "platform/serialport.h"
+#include "platform/tests/fulldisk.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
 #include "platform/tests/leftovers.h"
@@ -306,19 +307,17 @@ TEST_F(ChartUi, FailedSaveKeepsTheOldFileAndTheChartUnsaved) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old chart");
   }
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
   boxes_.boxes.clear();
   files.saveAnswers << path;
-  // The file exists: the user is asked first and lets it be replaced.
-  boxes_.Answer(msgbox::Yes);
-  Trigger(w, "mnuFileSave");
-  filesave::SetWriteFault({});
+  {
+    FullDisk full;
+    // The file exists: the user is asked first and lets it be replaced.
+    boxes_.Answer(msgbox::Yes);
+    Trigger(w, "mnuFileSave");
+  }
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[0].text, path + GetResText(kTextFileExistsReplace));
-  EXPECT_EQ(boxes_.boxes[1].text, "Disk full (" + path + ")");
+  EXPECT_EQ(boxes_.boxes[1].text, FullDisk::Reason() + " (" + path + ")");
   EXPECT_TRUE(c.blnChartUnsaved);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -401,7 +401,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       Trigger("mnuSave");
     }
-    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), FullDisk::Reason() + " (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(AsksToSave());
     EXPECT_TRUE(w->isVisible());

@@ -521,7 +521,7 @@ TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       d.Trigger("mnuSave");
     }
-    EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), FullDisk::Reason() + " (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(w->isVisible());
   }
