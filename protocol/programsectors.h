@@ -55,8 +55,8 @@ inline constexpr SectorRange kProgramSectorTable[] = {
 inline constexpr size_t kSectorAreaCount = static_cast<size_t>(SectorArea::UsedSectorMap) + 1;
 
 // Every area has its row, in the order of the areas, so that an area's row
-// is found by its number.
-constexpr bool RowsFollowTheAreas() {
+// is found by its number (a check while the program compiles).
+consteval bool RowsFollowTheAreas() {
   if (std::size(kProgramSectorTable) != kSectorAreaCount) return false;
   for (size_t i = 0; i < kSectorAreaCount; ++i)
     if (static_cast<size_t>(kProgramSectorTable[i].area) != i) return false;

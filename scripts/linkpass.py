@@ -172,7 +172,16 @@ def main():
     parser.add_argument("--build", required=True, help="the build folder of the pass")
     parser.add_argument("--where", action="store_true",
                         help="also name the programs and libraries that dropped each function")
+    parser.add_argument("--seams", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake",
+                                                        "linkpass", "seams.txt"),
+                        help="the functions kept without a caller, with their reasons")
     args = parser.parse_args()
+    seams = {}
+    with open(args.seams, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, _, reason = line.rstrip("\n").partition(" -- ")
+                seams[name.strip()] = reason.strip()
 
     kept = set()
     removed = {}  # mangled name -> set of outputs that dropped it
@@ -208,10 +217,19 @@ def main():
         owner = d.split("::{lambda(")[0].split("::{unnamed type")[0]
         if owner != d and any(o.startswith(owner + "(") or o == owner for o in owners):
             del dead[d]
+    kept = sorted(d for d in dead if d in seams)
+    for d in kept:
+        del dead[d]
     for d in sorted(dead):
         print(d + ("    [" + " ".join(sorted(dead[d])) + "]" if args.where else ""))
-    print(f"linkpass: {len(dead)} function(s) of the tree without a caller in any program", file=sys.stderr)
-    return 1 if dead else 0
+    for d in kept:
+        print(f"kept: {d} -- {seams[d]}", file=sys.stderr)
+    stale = sorted(set(seams) - set(kept))
+    for d in stale:
+        print(f"linkpass: {d} is listed in {args.seams} but has a caller or is gone", file=sys.stderr)
+    print(f"linkpass: {len(dead)} function(s) of the tree without a caller in any program"
+          f" ({len(kept)} kept as listed)", file=sys.stderr)
+    return 1 if dead or stale else 0
 
 
 if __name__ == "__main__":
