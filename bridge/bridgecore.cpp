@@ -1,6 +1,7 @@
 #include "bridge/bridgecore.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QStringList>
 #include <QTimer>
 
@@ -61,8 +62,12 @@ QString Setting(Side side, const QString& key, const QString& defaultValue) {
   return settings::GetSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, defaultValue);
 }
 
-void SaveSetting(Side side, const QString& key, const QString& value) {
-  settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value);
+bool SaveSetting(Side side, const QString& key, const QString& value, QString* why) {
+  return settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value, why);
+}
+
+bool SaveSettings(Side side, const QList<QPair<QString, QString>>& values, QString* why) {
+  return settings::SaveSettings(ProgramTitle(side), QString::fromLatin1(kSection), values, why);
 }
 
 // --- Requests from the editor ----------------------------------------------------
@@ -73,40 +78,48 @@ char Plain(char c) { return static_cast<char>(c & 0x7F); }
 
 bool IsStart(char c) { return Plain(c) == kSTX || Plain(c) == kSOH; }
 
-bool IsHexDigit(char c) {
-  const char p = Plain(c);
-  return (p >= '0' && p <= '9') || (p >= 'A' && p <= 'F');
-}
-
-bool IsPrintable(char c) {
-  const char p = Plain(c);
-  return p >= 0x20 && p < 0x7F;
-}
-
 // How the request at the front of bytes (a start byte) stands.
 struct Scan {
   enum Kind { Whole, Incomplete, Broken } kind;
   int length;  // Whole: the request's bytes; Broken: the bytes to drop
 };
 
+// The bytes before the next start byte: a broken request's, dropped.
+Scan BrokenUpToNextStart(const QByteArray& bytes) {
+  int next = 1;
+  while (next < bytes.size() && !IsStart(bytes[next])) ++next;
+  return {Scan::Broken, next};
+}
+
+// The request's own end and check are the protocol's: the frame (or the
+// remote port-setting message) taken apart with bit 7 cleared, its fields
+// of the form the editor sends, its checksum matching, and bit 7 as a line
+// carries it.
 Scan ScanRequest(const QByteArray& bytes) {
-  const char end = Plain(bytes[0]) == kSTX ? kETX : kEOT;
-  int endAt = -1;
-  for (int i = 1; i < bytes.size(); ++i) {
-    // A request that has grown past the longest one is no request.
-    if (i >= RequestGatherer::kMaxBytes) return {Scan::Broken, i};
-    const char c = bytes[i];
-    // A new start before this one is done: the piece before it is left.
-    if (IsStart(c)) return {Scan::Broken, i};
-    if (endAt < 0) {
-      if (Plain(c) == end) endAt = i;
-      else if (!IsPrintable(c)) return {Scan::Broken, i};
-      continue;
-    }
-    if (!IsHexDigit(c)) return {Scan::Broken, i};
-    if (i == endAt + 2) return {Scan::Whole, i + 1};
+  const int look = std::min<int>(static_cast<int>(bytes.size()), RequestGatherer::kMaxBytes + 1);
+  QByteArray plain = bytes.left(look);
+  for (char& c : plain) c = Plain(c);
+  int used = 0;
+  bool good = false;
+  if (plain[0] == kSTX) {
+    CommFrame frame;
+    const FrameParse parse = ParseCommandFrame(plain, frame, used);
+    if (parse == FrameParse::Incomplete) used = 0;
+    good = parse == FrameParse::Ok && IsWellFormedRequest(frame);
+    if (parse == FrameParse::Malformed) used = -1;
+  } else {
+    used = RemotePortMsgLength(plain);
+    good = used > 0 && IsWellFormedRemotePortMsg(plain.left(used));
   }
-  return {Scan::Incomplete, 0};
+  // Not whole yet: held, unless a start byte came after it (no request holds
+  // one: the next request has begun) or it has grown past the longest one.
+  if (used == 0) {
+    const Scan broken = BrokenUpToNextStart(bytes);
+    if (broken.length < bytes.size() || bytes.size() > RequestGatherer::kMaxBytes) return broken;
+    return {Scan::Incomplete, 0};
+  }
+  if (good && used <= RequestGatherer::kMaxBytes && HasLineParity(bytes.left(used))) return {Scan::Whole, used};
+  return BrokenUpToNextStart(bytes);
 }
 
 }  // namespace
@@ -124,15 +137,8 @@ RequestGatherer::Taken RequestGatherer::Take(const QByteArray& bytes, int64_t no
   held_ += bytes;
   if (!bytes.isEmpty()) lastMs_ = nowMs;
   while (!held_.isEmpty()) {
-    if (!IsStart(held_[0])) {
-      // Bytes before a request start belong to none.
-      int junk = 1;
-      while (junk < held_.size() && !IsStart(held_[junk])) ++junk;
-      out.dropped += junk;
-      held_.remove(0, junk);
-      continue;
-    }
-    const Scan scan = ScanRequest(held_);
+    // Bytes before a request start belong to none.
+    const Scan scan = IsStart(held_[0]) ? ScanRequest(held_) : BrokenUpToNextStart(held_);
     if (scan.kind == Scan::Incomplete) break;
     if (scan.kind == Scan::Broken) {
       out.dropped += scan.length;
@@ -226,11 +232,11 @@ QStringList SerialRelay::ScanPorts(QString& listText) {
   return items;
 }
 
-void SerialRelay::ChoosePort(const QString& listText) {
+bool SerialRelay::ChoosePort(const QString& listText, QString* why) {
   ClosePort();
   const int n = PortOfListText(listText);
   if (n > 0) port_.setCommPort(n);
-  SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()));
+  return SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()), why);
 }
 
 bool SerialRelay::OpenPort() {

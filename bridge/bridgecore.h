@@ -15,7 +15,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -36,9 +38,11 @@ QString ProgramTitle(Side side);
 // table has no entry), from the program's own table, then the shared one.
 QString BridgeText(Side side, int number);
 
-// Settings of section "Setting" under the program's title.
+// Settings of section "Setting" under the program's title. A save that
+// cannot be written returns false with the reason in why.
 QString Setting(Side side, const QString& key, const QString& defaultValue);
-void SaveSetting(Side side, const QString& key, const QString& value);
+bool SaveSetting(Side side, const QString& key, const QString& value, QString* why = nullptr);
+bool SaveSettings(Side side, const QList<QPair<QString, QString>>& values, QString* why = nullptr);
 
 // The log ring shown in the window: 13 lines in Tamblin, 16 in Wexcombe.
 // Lines are written over indexes 0 to size - 2 in turn; the line after the
@@ -64,14 +68,18 @@ QString BridgeTimeStamp();
 QByteArray ProcParityTx(const QByteArray& text);
 QByteArray ProcParityRx(QByteArray bytes);
 
-// Wexcombe takes the editor's bytes request by request: a link frame (STX,
-// printable characters, ETX and two hex digits of checksum) or a remote
-// port-setting message (SOH ... EOT and two), recognised with bit 7 cleared
-// and passed on unchanged once whole and well formed. A start byte where the
-// frame is not finished (a checksum digit included) begins a new request and
-// the piece before it is dropped; so is a piece whose next byte fits no
-// request, a request longer than kMaxBytes (whether it came in one read or
-// in pieces), bytes that start none, and a request still incomplete kHoldMs
+// Wexcombe takes the editor's bytes request by request and passes on only
+// what the editor can send, unchanged: a link frame (STX, the station in
+// hex, a command of the link's table, data of printable characters, ETX and
+// the checksum that matches) or a remote port-setting message (SOH, a
+// printable body, EOT and its checksum), taken apart with bit 7 cleared by
+// the protocol's own procedures (ParseCommandFrame, IsWellFormedRequest,
+// remoteportmsg.h), every byte's bit 7 clear or its software parity
+// (HasLineParity). A frame that ends but is not such a request is dropped up
+// to the next start byte, so a start byte inside it (a piece cut off by a
+// new request, a start where a checksum digit is due) begins the next one;
+// so are a request longer than kMaxBytes (whether it came in one read or in
+// pieces), bytes that start none, and a request still incomplete kHoldMs
 // after the last byte heard. A piece of a request never reaches the PLC.
 class RequestGatherer {
  public:
@@ -124,8 +132,9 @@ class SerialRelay : public QObject {
   QStringList ScanPorts(QString& listText);
   bool portsListed() const { return portsListed_; }
   // The user's port choice from the list text ("COM 5", "COM12"): closes
-  // the port, takes the number and saves it.
-  void ChoosePort(const QString& listText);
+  // the port, takes the number and saves it; false with the reason in why
+  // when the setting cannot be saved (the number is taken all the same).
+  bool ChoosePort(const QString& listText, QString* why = nullptr);
 
   bool OpenPort();
   void ClosePort();

@@ -4,6 +4,7 @@
 
 #include "bridge/frmtcpclient.h"
 #include "bridge/frmtcpserver.h"
+#include "platform/numtexts.h"
 #include "platform/power.h"
 #include "platform/ui/qtdialogs.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<BridgeWindow> StartBridge(Side side) {
   QApplication::setQuitOnLastWindowClosed(false);
   // Before the window's load: a port in use there is said in a box.
   platformui::InstallRealDialogs();
+  // Qt's own texts (the boxes' buttons) in the language of the bridge's.
+  texts::UseQtTranslations(texts::SystemLanguage());
   platform::SystemEvents::Instance().StartWatching();
   std::unique_ptr<BridgeWindow> window;
   if (side == Side::Tamblin)

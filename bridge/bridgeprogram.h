@@ -1,6 +1,7 @@
 // What each bridge program does at its start, main() of Tamblin and of
 // Wexcombe alike: the program runs on in the tray when its window is
-// closed, its message boxes are the real ones, it watches the system's
+// closed, its message boxes are the real ones, Qt's own texts speak the
+// user's language, it watches the system's
 // suspend and port-removal notices, and its one window is made and shown.
 #pragma once
 

@@ -98,9 +98,18 @@ void BridgeWindow::OpenBridgePort() {
   QApplication::restoreOverrideCursor();
 }
 
+void BridgeWindow::ShowError(const QString& reason) {
+  ShowEvent(Text(txtError) + reason);
+  const msgbox::OwnerScope over(this);
+  msgbox::Show(Text(txtError) + reason, msgbox::Exclamation, Text(txtTitle));
+}
+
 void BridgeWindow::cbComPort_Click() {
   if (loading_ && side_ == Side::Tamblin) return;
-  relay_->ChoosePort(cbComPort->currentText());
+  // The port is taken; a choice the settings cannot keep is said, as the
+  // next start goes back to the port saved before.
+  QString why;
+  if (!relay_->ChoosePort(cbComPort->currentText(), &why)) ShowError(why);
 }
 
 void BridgeWindow::cmdTest_Click() {
@@ -163,7 +172,8 @@ void BridgeWindow::closeEvent(QCloseEvent* event) {
   }
   if (notice_ && msgbox::Show(Text(NoticeText()), msgbox::YesNo | msgbox::Question, Text(txtTitle)) == msgbox::No) {
     notice_ = false;
-    SaveSetting(side_, QStringLiteral("Notice"), QStringLiteral("False"));
+    QString why;
+    if (!SaveSetting(side_, QStringLiteral("Notice"), QStringLiteral("False"), &why)) ShowError(why);
   }
   event->ignore();
   hide();

@@ -30,6 +30,8 @@ class BridgeWindow : public QWidget {
   void Show2(const QString& text);
   // A connection event: the time, a blank and the text.
   void ShowEvent(const QString& text) { Show2(BridgeTimeStamp() + u' ' + text); }
+  // A step that failed: "ERROR " and the reason, in a box and in the log.
+  void ShowError(const QString& reason);
 
   // The port list's first focus; the user's choice; the Test button.
   void OpenBridgePort();

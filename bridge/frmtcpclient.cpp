@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "bridge/textids.h"
+#include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "protocol/remoteportmsg.h"
 
@@ -47,12 +48,11 @@ frmTcpClient::frmTcpClient(QWidget* parent) : BridgeWindow(Side::Tamblin, parent
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(3000);
+  Timer1->setInterval(kReconnectMs);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
-  Timer2->setInterval(5000);
-  Timer2->setSingleShot(true);
+  Timer2->setInterval(kTimer2CheckMs);
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
   TcpClient = new QTcpSocket(this);
   connect(TcpClient, &QTcpSocket::connected, this, [this] { TcpClient_Connect(); });
@@ -102,8 +102,14 @@ void frmTcpClient::StartConnecting() {
   const quint16 port = static_cast<quint16>(txtRemotePort->text().trimmed().toUInt(&ok));
   const QString host = txtIP->text().trimmed();
   if (host.isEmpty() || !ok || port == 0) return;
-  Timer2->start();
+  ArmTimer2();
   TcpClient->connectToHost(host, port);
+}
+
+void frmTcpClient::ArmTimer2() {
+  if (Timer2->isActive()) return;
+  timer2ArmedMs_ = clk::TickMs();
+  Timer2->start();
 }
 
 void frmTcpClient::Timer1_Timer() {
@@ -117,6 +123,7 @@ void frmTcpClient::Timer1_Timer() {
 }
 
 void frmTcpClient::Timer2_Timer() {
+  if (clk::TickMs() - timer2ArmedMs_ < kConnectReportMs) return;
   Timer2->stop();
   if (!Connected()) ShowEvent(Text(txtTamblinConnectingFailure));
 }
@@ -166,8 +173,12 @@ void frmTcpClient::UnloadForm() {
   relay().ClosePort();
   Timer1->stop();
   Timer2->stop();
-  SaveSetting(side(), QStringLiteral("RemoteIP"), txtIP->text());
-  SaveSetting(side(), QStringLiteral("RemotePort"), txtRemotePort->text());
+  // An address typed since the start that the settings cannot keep is
+  // said before the program ends.
+  QString why;
+  if (!SaveSettings(side(), {{QStringLiteral("RemoteIP"), txtIP->text()}, {QStringLiteral("RemotePort"), txtRemotePort->text()}},
+                    &why))
+    ShowError(why);
   TcpClient->abort();
 }
 

@@ -3,6 +3,8 @@
 // the editor's remote port-setting messages.
 #pragma once
 
+#include <cstdint>
+
 #include "bridge/bridgewindow.h"
 
 class QLineEdit;
@@ -21,8 +23,15 @@ class frmTcpClient : public BridgeWindow {
   void Form_Load();
   void cmdConnect_Click();
   void Timer1_Timer();
+  // The report of a failed connect: once kConnectReportMs have passed on the
+  // clock since Timer2 was armed, Timer2 goes off and a socket still not
+  // connected is logged. Timer2 checks every kTimer2CheckMs while armed.
   void Timer2_Timer();
   bool Connected() const;
+
+  static constexpr int kReconnectMs = 3000;
+  static constexpr int kConnectReportMs = 5000;
+  static constexpr int kTimer2CheckMs = 250;
 
   QLineEdit* txtIP = nullptr;
   QLineEdit* txtRemotePort = nullptr;
@@ -38,10 +47,15 @@ class frmTcpClient : public BridgeWindow {
 
  private:
   void StartConnecting();
+  // Arms Timer2; arming it again while armed keeps its time, so the
+  // reconnect every 3 s does not put the report off for ever.
+  void ArmTimer2();
   void AddressChanged();
   void TcpClient_Connect();
   void TcpClient_Close();
   void TcpClient_DataArrival();
+
+  int64_t timer2ArmedMs_ = 0;  // when Timer2 was armed, on the injectable clock
 };
 
 }  // namespace bridge

@@ -105,8 +105,7 @@ void frmTcpServer::Form_Load() {
     if (!noAddress && TcpServer->serverError() == QAbstractSocket::AddressInUseError) {
       msgbox::Show(Text(txtWexcombePortNumberUsed) + u'(' + QString::number(localPort_) + u')', msgbox::Exclamation, Text(txtTitle));
     } else {
-      ShowEvent(Text(txtError) + error);
-      msgbox::Show(Text(txtError) + error, msgbox::Exclamation, Text(txtTitle));
+      ShowError(error);
     }
   }
   TrayIconAdd();
@@ -207,11 +206,10 @@ void frmTcpServer::txtLocalPort_Enter() {
   const uint port = txtLocalPort->text().trimmed().toUInt(&ok);
   if (ok && port > 0 && port <= 65535) localPort_ = static_cast<quint16>(port);
   QString error;
-  if (!Listen(&error)) {
-    ShowEvent(Text(txtError) + error);
-    msgbox::Show(Text(txtError) + error, msgbox::Exclamation, Text(txtTitle));
-  }
-  SaveSetting(side(), QStringLiteral("LocalPort"), QString::number(localPort_));
+  if (!Listen(&error)) ShowError(error);
+  // Listening on the new port, the bridge says so when the next start
+  // cannot find it there.
+  if (!SaveSetting(side(), QStringLiteral("LocalPort"), QString::number(localPort_), &error)) ShowError(error);
 }
 
 void frmTcpServer::UnloadForm() {

@@ -5,9 +5,11 @@ include(GoogleTest)
 # named <name>.<Suite>.<Case>, so `ctest -j` spreads them over the cores;
 # the cases are listed when ctest runs, not at build time. TIMEOUT bounds
 # one case (default 120 s): it only guards against a hang.
-# Every case runs through cmake/run_test.sh: offscreen, and with an empty
+# Every case runs through cmake/run_test.sh: offscreen, with an empty
 # settings folder of its own, so no user settings are read or written and
-# cases running side by side do not share one.
+# cases running side by side do not share one, and with the fonts of
+# cmake/testfonts.conf only, so what a case measures does not change with the
+# other fonts the machine has.
 # Test code is compiled without optimisation: it builds faster and runs
 # about as fast, the code under test keeps the build type's flags.
 # Every test program links the platform's test doubles
@@ -35,6 +37,26 @@ function(kelvo_add_test name)
       TIMEOUT ${T_TIMEOUT}
       # One entry only: gtest_discover_tests splits a list value apart.
       ENVIRONMENT "KELVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# kelvo_add_machine_fonts_cases(<name> <filter>)
+# Runs the cases of the test program <name> that the GoogleTest filter
+# selects once more, named <name>.machine_fonts.<Suite>.<Case>, with the
+# machine's own fonts in place of cmake/testfonts.conf: the check of the
+# programs under whatever fonts are installed (.ci/run gives the CI machine
+# the fonts a desktop commonly has). Only cases that set the fonts they
+# measure the way the program does belong here.
+function(kelvo_add_machine_fonts_cases name filter)
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}.machine_fonts."
+    TEST_FILTER "${filter}"
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT 120
+      ENVIRONMENT "KELVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+      ENVIRONMENT_MODIFICATION "KELVO_TEST_FONTS=set:machine")
 endfunction()
 
 # kelvo_automoc_where_needed()

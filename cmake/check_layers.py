@@ -61,7 +61,7 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 # Libraries outside the stack: helpers of tests and benchmarks and the
 # simulated PLC. No library of the stack may link them.
 SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture", "tcp_link_port", "bench_run", "bench_main",
-           "bench_qcore_main", "platform_test_doubles", "print_recording_target"}
+           "bench_qcore_main", "bench_case", "platform_test_doubles", "print_recording_target"}
 
 # What the simulated PLC may reach of the editor's folders: nothing (the link
 # protocol it speaks is protocol/).
@@ -79,7 +79,7 @@ SATELLITES = {
     "quillet_ui": {"platform", "platform_com", "platform_ui"},
     "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
     "dunmark_ui": {"dunmark_model", "pellow", "platform_com", "core_hex", "platform", "platform_dde",
-                   "platform_serial"},
+                   "platform_serial", "platform_ui"},
 }
 
 WIDGETS = "Qt6::Widgets"

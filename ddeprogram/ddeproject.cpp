@@ -264,11 +264,23 @@ bool DdeOpenProjectFile(Module1& m, const QString& path) {
       return false;
     }
     QFile create(path);
-    if (!create.open(QIODevice::WriteOnly)) return false;
+    if (!create.open(QIODevice::WriteOnly)) {
+      Exclaim(create.errorString() + QStringLiteral(" (") + path + QLatin1Char(')'));
+      return false;
+    }
   }
+  // A file that will not be read (no permission, a folder of that name, a
+  // file gone meanwhile) is said with the reason and the path.
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    Exclaim(file.errorString() + QStringLiteral(" (") + path + QLatin1Char(')'));
+    return false;
+  }
   const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    Exclaim(file.errorString() + QStringLiteral(" (") + path + QLatin1Char(')'));
+    return false;
+  }
   file.close();
   if (bytes.startsWith(kMagic)) {
     m.strStatusText = ResText(txtOpeningFileWait);

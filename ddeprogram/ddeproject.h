@@ -201,7 +201,8 @@ bool DdeReadProjectBody(const QByteArray& bytes, typDdeProject& project);
 
 // Reads a project file into the current slot. A missing file is created
 // empty (the slot then holds a project without a name). Reports a missing
-// folder, a file that is not a project file and a damaged one.
+// folder, a file that cannot be made or read (with the reason and the
+// path), a file that is not a project file and a damaged one.
 bool DdeOpenProjectFile(Module1& m, const QString& path);
 // The open dialog, then DdeOpenProjectFile; false on cancel.
 bool DdeOpenProjectDialog(Module1& m);

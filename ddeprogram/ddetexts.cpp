@@ -34,6 +34,8 @@ QString MsgServiceNotStarted(const QString& cause) {
   return QStringLiteral("The DDE service \"Pellower\" could not be started: ") + cause;
 }
 
+QString MsgSettingsNotSaved(const QString& why) { return QStringLiteral("The settings could not be saved: ") + why; }
+
 QString AppTitle() { return QString::fromLatin1(kAppTitle); }
 
 int ShowMsg(const QString& text, int style) { return msgbox::Show(text, style, AppTitle()); }

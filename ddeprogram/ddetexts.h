@@ -32,6 +32,9 @@ QString MsgPokeNotWritten(const QString& what, const QString& why);
 // The DDE service could not be started, for the one cause that applies
 // (another server holds it, no folder of the user's own, ...).
 QString MsgServiceNotStarted(const QString& cause);
+// The settings could not be saved, for the reason given (a path and the
+// system's words).
+QString MsgSettingsNotSaved(const QString& why);
 
 // A message box titled with the program's title.
 int ShowMsg(const QString& text, int style);

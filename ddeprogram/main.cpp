@@ -1,23 +1,16 @@
 // dunmark: the DDE server program. It keeps a project of channels, stations
 // and items, reaches the PLCs through the PLC access component and serves
 // every item to DDE clients as the service "Pellower". Closing the window
-// hides it; the tray menu's Exit (or File > Exit, Alt+X) ends the program.
+// hides it in the tray (without a tray it ends the program); the tray
+// menu's Exit (or File > Exit, Alt+X) ends the program. --verbose (-v)
+// writes the DDE library's trace to the standard error stream.
 #include <QApplication>
 
-#include "ddeprogram/ddeproject.h"
-#include "ddeprogram/ddetexts.h"
-#include "ddeprogram/pellower.h"
-#include "platform/ui/qtdialogs.h"
+#include "ddeprogram/dunmarkprogram.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(dunmark::kAppTitle));
   QApplication::setApplicationVersion(QStringLiteral(DUNMARK_VERSION));
-  // The window hides on close; the program ends only through Exit.
-  QApplication::setQuitOnLastWindowClosed(false);
-  platformui::InstallRealDialogs();
-  dunmark::Module1 module;
-  dunmark::Pellower window(module, QCoreApplication::applicationDirPath());
-  window.show();
-  return window.Ended() ? 0 : app.exec();
+  const dunmark::DunmarkProgram program = dunmark::StartDunmark(app.arguments(), QCoreApplication::applicationDirPath());
+  return program.window->Ended() ? 0 : app.exec();
 }

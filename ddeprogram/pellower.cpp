@@ -173,10 +173,14 @@ void Pellower::Form_Load(const QString& programDir) {
   TrayIconAdd();
 }
 
+void Pellower::SayUnsaved(bool saved, const QString& why) {
+  if (!saved) ShowMsg(MsgSettingsNotSaved(why), msgbox::Exclamation);
+}
+
 void Pellower::Form_Unload() {
-  SaveDdeSetting(QStringLiteral("WorkDir"), m_.strWorkDir);
+  QString why;
   StoreColWidths();
-  StoreColumnWidths(widths);
+  SayUnsaved(SaveDdeSetting(QStringLiteral("WorkDir"), m_.strWorkDir, &why) && StoreColumnWidths(widths, &why), why);
   for (int i = 1; i <= m_.intProjectCount(); ++i) {
     m_.intCurProject = static_cast<int16_t>(i);
     mnuFileClose_Click();
@@ -632,7 +636,8 @@ void Pellower::mnuFileOpen_Click() {
   m_.intCurProject = static_cast<int16_t>(slot);
   m_.intCurChannel = m_.intCurStation = m_.intCurItem = 0;
   if (!DdeOpenProjectDialog(m_)) return;
-  if (m_.blnAutoOpenFile) SaveDdeSetting(QStringLiteral("FileName"), m_.strFileName);
+  QString why;
+  if (m_.blnAutoOpenFile) SayUnsaved(SaveDdeSetting(QStringLiteral("FileName"), m_.strFileName, &why), why);
   typDdeProject* project = m_.CurProject();
   project->strDir = m_.CommonDialog1.initDir;
   project->strPath = m_.CommonDialog1.fileName;
@@ -796,8 +801,11 @@ void Pellower::mnuChannelDel_Click() {
 void Pellower::mnuAutoOpenFile_Click() {
   m_.blnAutoOpenFile = !m_.blnAutoOpenFile;
   mnuAutoOpenFile->setChecked(m_.blnAutoOpenFile);
-  SaveDdeSetting(QStringLiteral("AutoOpenFile"), BoolText(m_.blnAutoOpenFile));
-  SaveDdeSetting(QStringLiteral("FileName"), m_.strFileName);
+  QString why;
+  SayUnsaved(SaveDdeSettings({{QStringLiteral("AutoOpenFile"), BoolText(m_.blnAutoOpenFile)},
+                              {QStringLiteral("FileName"), m_.strFileName}},
+                             &why),
+             why);
 }
 
 void Pellower::mnuAbout_Click() {
@@ -854,17 +862,21 @@ void Pellower::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  event->ignore();
+  // A desktop without a system tray would leave no way back to a hidden
+  // window (nor, without a task bar, to a minimized one): there closing the
+  // window ends the program, in order, as Exit does.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    mnuShellExit_Click();
+    return;
+  }
   if (blnNotice && ShowMsg(ResText(txtProgramMinimizedSystemTray), msgbox::YesNo) == msgbox::No) {
     blnNotice = false;
-    SaveDdeSetting(QStringLiteral("Notice"), BoolText(false));
+    QString why;
+    SayUnsaved(SaveDdeSetting(QStringLiteral("Notice"), BoolText(false), &why), why);
   }
-  event->ignore();
-  // The server runs on in the tray. A desktop without a system tray would
-  // leave no way back to a hidden window: there it is minimized instead.
-  if (QSystemTrayIcon::isSystemTrayAvailable())
-    hide();
-  else
-    showMinimized();
+  // The server runs on in the tray.
+  hide();
 }
 
 bool Pellower::eventFilter(QObject* watched, QEvent* event) {

@@ -159,6 +159,8 @@ class Pellower : public QMainWindow, public StationImages {
  private:
   void Form_Load(const QString& programDir);
   void Form_Unload();
+  // A settings write that failed (saved false) is said with its reason.
+  void SayUnsaved(bool saved, const QString& why);
   void BuildMenus();
   void BuildToolbar();
   void BuildViews();

@@ -111,18 +111,25 @@ StartSettings ReadStartSettings(int charWidth) {
   return s;
 }
 
-void StoreColumnWidths(const ColumnWidths& widths) {
-  const auto store = [](const QString& section, const auto& array) {
+bool StoreColumnWidths(const ColumnWidths& widths, QString* why) {
+  const auto store = [why](const QString& section, const auto& array) {
     QList<QPair<QString, QString>> values;
     for (int c = 0; c < 4; ++c) values.append({QStringLiteral("Width%1").arg(c), QString::number(array[size_t(c)])});
-    settings::SaveSettings(AppTitle(), section, values);
+    return settings::SaveSettings(AppTitle(), section, values, why);
   };
-  store(QStringLiteral("frmChannel"), widths.intChannelColWidth);
-  store(QStringLiteral("frmStation"), widths.intStationColWidth);
-  store(QStringLiteral("frmItem"), widths.intItemColWidth);
+  // The first list that cannot be stored tells why; the others are not tried.
+  return store(QStringLiteral("frmChannel"), widths.intChannelColWidth) &&
+         store(QStringLiteral("frmStation"), widths.intStationColWidth) &&
+         store(QStringLiteral("frmItem"), widths.intItemColWidth);
 }
 
-void SaveDdeSetting(const QString& key, const QString& value) { settings::SaveSetting(AppTitle(), kSection, key, value); }
+bool SaveDdeSettings(const QList<QPair<QString, QString>>& values, QString* why) {
+  return settings::SaveSettings(AppTitle(), kSection, values, why);
+}
+
+bool SaveDdeSetting(const QString& key, const QString& value, QString* why) {
+  return SaveDdeSettings({{key, value}}, why);
+}
 
 QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -4,6 +4,8 @@
 // widths.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <memory>
@@ -43,10 +45,12 @@ struct StartSettings {
 // Reads the settings; the widths default to multiples of the width of the
 // letter "X" (charWidth, twips). The item list's column 1 always starts at 0.
 StartSettings ReadStartSettings(int charWidth);
-// Stores the widths of columns 0 to 3 of each list.
-void StoreColumnWidths(const ColumnWidths& widths);
-// One key of section "DDE".
-void SaveDdeSetting(const QString& key, const QString& value);
+// Stores the widths of columns 0 to 3 of each list. A store that cannot be
+// written returns false with the reason in why (here and below).
+bool StoreColumnWidths(const ColumnWidths& widths, QString* why = nullptr);
+// Keys of section "DDE", written together.
+bool SaveDdeSettings(const QList<QPair<QString, QString>>& values, QString* why = nullptr);
+bool SaveDdeSetting(const QString& key, const QString& value, QString* why = nullptr);
 QString BoolText(bool value);
 
 }  // namespace dunmark

@@ -108,7 +108,10 @@ void frmConfig::cmdOK_Click() {
   loader_.stationNum = station;
   loader_.stationText = Hex2OfInt(static_cast<int16_t>(station)).toLatin1();
   loader_.baud = baud;
-  loader_.SaveSettings();
+  // The port and station are used from here on; settings the file cannot
+  // keep are said, since the next start reads the ones saved before.
+  QString why;
+  if (!loader_.SaveSettings(&why)) msgbox::Show(LoaderText(txtSettingsNotSaved) + why, msgbox::Exclamation);
   loader_.ApplyPortSettings();
   accept();
 }

@@ -124,7 +124,8 @@ class Loader {
 
   // --- Settings --------------------------------------------------------
   void LoadSettings();
-  void SaveSettings() const;
+  // False with the reason in why when the settings file cannot be written.
+  bool SaveSettings(QString* why = nullptr) const;
   QString SettingsText() const;  // LineSettingsText of the baud rate
   void ApplyPortSettings();      // port number and settings text to the port (when closed)
 

@@ -22,12 +22,13 @@ namespace {
 QByteArray Latin(const QString& s) { return s.toLatin1(); }
 QByteArray H2(int v) { return Latin(Hex2OfInt(static_cast<int16_t>(v))); }
 
-// The message of a port that would not open, with its number: a number
-// that leads to no device says so in the platform's words, a device that
-// would not open (held by another program, most often) in the loader's own.
+// The message of a port that would not open, with its number: a device
+// that another program holds in the loader's own words, any other reason (a
+// number that leads to no device, a device that does not exist or that the
+// user may not open, a file that is no serial device) as the system gives
+// it, with the device's path.
 QString PortOpenFailedText(const serial::CommPort& port, int comPort) {
-  const QString what =
-      port.lastError() == serial::errInvalidPortNumber ? port.lastErrorText() : LoaderText(txtPortOpenFailed);
+  const QString what = port.heldElsewhere() ? LoaderText(txtPortOpenFailed) : port.lastErrorText();
   return what + QStringLiteral(" (COM ") + QString::number(comPort) + u')';
 }
 
@@ -58,11 +59,12 @@ void Loader::LoadSettings() {
   stationText = H2(stationNum);
 }
 
-void Loader::SaveSettings() const {
-  settings::SaveSettings(QString::fromLatin1(kSettingsTitle), QString::fromLatin1(kSettingsSection),
-                         {{QStringLiteral("CommPort"), QString::number(comPort)},
-                          {QStringLiteral("StationNum"), QString::number(stationNum)},
-                          {QStringLiteral("BaudRate"), QString::number(baud)}});
+bool Loader::SaveSettings(QString* why) const {
+  return settings::SaveSettings(QString::fromLatin1(kSettingsTitle), QString::fromLatin1(kSettingsSection),
+                                {{QStringLiteral("CommPort"), QString::number(comPort)},
+                                 {QStringLiteral("StationNum"), QString::number(stationNum)},
+                                 {QStringLiteral("BaudRate"), QString::number(baud)}},
+                                why);
 }
 
 QString Loader::SettingsText() const { return LineSettingsText(QString::number(baud), link.softParity); }

@@ -55,7 +55,8 @@ enum TextNo : int {
   txtLinkErrorCode = 371,    // a link error code without a text of its own, then the code
   txtStationRange = 372,
   txtChooseBaud = 373,
-  txtPortOpenFailed = 374,  // the port would not open; " (COM n)" follows
+  txtPortOpenFailed = 374,  // another program holds the port; " (COM n)" follows
+  txtSettingsNotSaved = 375,  // "The settings cannot be saved: ", the reason follows
 };
 
 // The text of a number in the user's language (English when that table

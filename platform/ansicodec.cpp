@@ -104,6 +104,13 @@ std::string EncodeOne(iconv_t cd, char32_t cp) {
   return std::string(out, op - out);
 }
 
+// A byte that forms no character of the page is kept as a character of its
+// own in the private use area, U+F880 to U+F8FF for the bytes 80 to FF,
+// which none of the three pages holds; the encoder writes it back as the
+// byte it stands for.
+constexpr char32_t kRawByteBase = 0xF800;
+bool IsRawByteChar(char32_t c) { return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF; }
+
 // True when every character is below 80 hex: the same byte in every page.
 bool IsAscii(const QString& text) {
   for (const QChar c : text)
@@ -142,6 +149,10 @@ QByteArray Encode(const QString& text, CodePage cp) {
       out.append(static_cast<char>(c));
       continue;
     }
+    if (IsRawByteChar(c)) {
+      out.append(static_cast<char>(c - kRawByteBase));
+      continue;
+    }
     std::string enc = cd == reinterpret_cast<iconv_t>(-1) ? std::string() : EncodeOne(cd, c);
     if (enc.empty()) out.append('?'); else out.append(enc.data(), static_cast<qsizetype>(enc.size()));
   }
@@ -149,6 +160,8 @@ QByteArray Encode(const QString& text, CodePage cp) {
 }
 
 QByteArray Encode(const QString& text) { return Encode(text, g_current); }
+
+bool IsRawByte(QChar c) { return IsRawByteChar(c.unicode()); }
 
 bool IsLeadByte(unsigned char b, CodePage cp) {
   switch (cp) {
@@ -175,16 +188,17 @@ QString Decode(const QByteArray& bytes, CodePage cp) {
       continue;
     }
     const bool lead = IsLeadByte(b, cp);
-    if (lead && i + 1 >= n) {  // a lead byte cut off at the end
-      out.append(u'?');
+    const int len = lead ? 2 : 1;
+    // A lead byte cut off at the end, one whose pair the page does not
+    // define, and a single byte the page does not define are kept as the
+    // byte alone; the next byte starts the next character.
+    const char32_t c = lead && i + 1 >= n ? kUndecodable : table.Get(b, lead ? p[i + 1] : 0, len);
+    if (c == kUndecodable) {
+      out.append(QChar(static_cast<char16_t>(kRawByteBase + b)));
       ++i;
       continue;
     }
-    const int len = lead ? 2 : 1;
-    const char32_t c = table.Get(b, lead ? p[i + 1] : 0, len);
-    if (c == kUndecodable) {
-      out.append(u'?');
-    } else if (QChar::requiresSurrogates(c)) {
+    if (QChar::requiresSurrogates(c)) {
       const QChar pair[2] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
       out.append(pair, 2);
     } else {

@@ -21,10 +21,18 @@ CodePage CodePageForLcid(int lcid);
 CodePage Current();
 void SetCurrent(CodePage cp);
 
-// Characters that the code page cannot hold become '?'; bytes that are not
-// valid in the code page become '?'.
+// Characters that the code page cannot hold become '?'. A byte that forms
+// no character of the code page (a lead byte cut off at the end of a field,
+// a pair the page does not define, one of the bytes 1252 leaves undefined)
+// decodes to a character of its own, U+F800 plus the byte (U+F880 for 80,
+// U+F8FF for FF), which encodes back to the same byte: a text read from a
+// file is written again byte for byte, and a text edited around such a byte
+// keeps it where it stood. The same character typed by a user is written as
+// that byte.
 QByteArray Encode(const QString& text, CodePage cp);
 QByteArray Encode(const QString& text);
+// True for the character that stands for such a byte.
+bool IsRawByte(QChar c);
 QString Decode(const QByteArray& bytes, CodePage cp);
 QString Decode(const QByteArray& bytes);
 

@@ -56,15 +56,44 @@ QString NthQtFilter(const QString& filter, int filterIndex);
 
 // A name that does not end in "." and ext ("PLC", without the dot) in any
 // case gets it, so that the open dialog's filter shows the file: "pump v1.2"
-// becomes "pump v1.2.PLC". A name that ends in one of the other extensions
-// kept (another kind the same dialog saves, e.g. "TXT") is returned as it is.
-QString WithExtension(const QString& path, const QString& ext, const QStringList& kept = {});
+// becomes "pump v1.2.PLC". Dots at the end of the name go first ("x." gives
+// "x.PLC").
+QString WithExtension(const QString& path, const QString& ext);
+
+// The answer of a save dialog: the path and the entry of the filter list
+// (counted from 1, as FileRequest::filterIndex) the user left chosen.
+struct SaveChoice {
+  QString path;
+  int filterIndex = 1;
+};
+
+// What decides the kind a file of a save dialog of several kinds is saved
+// as (the kinds: the filter's entries of one "*.EXT" pattern each; an entry
+// such as "All Files (*.*)" names no kind).
+enum class KindBy {
+  // The type chosen in the dialog; a name that ends in another kind's
+  // extension gets the chosen kind's instead ("a.PLC" saved as an IL file
+  // is "a.IL"). With an entry of no kind chosen, the name's extension.
+  Type,
+  // The name's extension when it is one of the kinds; a name of none is
+  // saved as the type chosen.
+  Name,
+};
+
+// The path a save dialog's answer is written to and the kind (the filter
+// entry, from 1) it is written as. Where neither the type nor the name
+// names a kind, the first kind of the filter; the path ends in the kind's
+// extension (WithExtension).
+SaveChoice SavedKind(const QString& filter, const SaveChoice& choice, KindBy by);
 
 class Provider {
  public:
   virtual ~Provider() = default;
   virtual std::optional<QString> OpenFile(const FileRequest& r) = 0;
-  virtual std::optional<QString> SaveFile(const FileRequest& r) = 0;
+  // The save dialog: the path and the type chosen with it.
+  virtual std::optional<SaveChoice> SaveFileChoice(const FileRequest& r) = 0;
+  // The save dialog's path alone, for a dialog of one kind of file.
+  std::optional<QString> SaveFile(const FileRequest& r);
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
   virtual std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) = 0;
 };

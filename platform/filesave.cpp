@@ -1,5 +1,6 @@
 #include "platform/filesave.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -64,25 +66,58 @@ class Fd {
 // ".~keep~" for the second name of its backup (under the backup's name).
 // No user writes such a name, and a file saved under the backup's name has
 // its own ".~new~" names, which are never taken for this file's.
+//
+// A name so long that this would pass the folder's limit on a name's bytes
+// is cut to fit, with 16 hex digits of a digest of the whole name in front
+// of the marker: "." + the name's first characters + "~" + digest + marker
+// + 16 hex digits + ".tmp". The cut and the digest follow from the name and
+// the folder, so the clean-up finds a file's own short names as surely as
+// its long ones, and never another file's: a name sharing the first
+// characters has another digest.
 const QString kNewMarker = QStringLiteral(".~new~");
 const QString kKeepMarker = QStringLiteral(".~keep~");
 const QString kTempEnd = QStringLiteral(".tmp");
 constexpr int kRandomDigits = 16;
+constexpr int kDigestDigits = 16;
 
 // A file of that form untouched for this long is no running save's: a save
 // writes its temporary file at once and renames it within moments.
 constexpr qint64 kLeftoverAgeSeconds = 3600;
 
-QString TempName(const QString& dir, const QString& name, const QString& marker) {
-  const quint64 r = QRandomGenerator::global()->generate64();
-  return dir + QStringLiteral("/.") + name + marker +
-         QStringLiteral("%1").arg(r, kRandomDigits, 16, QLatin1Char('0')) + kTempEnd;
+// The longest name the folder takes, in bytes.
+qsizetype NameMax(const QString& dir) {
+  const long max = ::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX);
+  return max > 0 ? qsizetype(max) : qsizetype(NAME_MAX);
 }
 
-// True when entry (a name in the file's folder) is a temporary name of the
-// file name in the form of marker.
-bool IsTempNameOf(const QString& entry, const QString& name, const QString& marker) {
+qsizetype Bytes(const QString& name) { return QFile::encodeName(name).size(); }
+
+// What comes before the random digits of a temporary name of the file name
+// in the folder dir.
+QString TempHead(const QString& dir, const QString& name, const QString& marker) {
   const QString head = QStringLiteral(".") + name + marker;
+  const qsizetype room = NameMax(dir) - kRandomDigits - Bytes(kTempEnd);
+  if (Bytes(head) <= room) return head;
+  const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256);
+  const QString tail = u'~' + QString::fromLatin1(digest.left(kDigestDigits / 2).toHex()) + marker;
+  // As many whole characters of the name as the room leaves.
+  QString cut = name;
+  while (!cut.isEmpty() && Bytes(u'.' + cut + tail) > room) {
+    cut.chop(1);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate()) cut.chop(1);
+  }
+  return u'.' + cut + tail;
+}
+
+QString TempName(const QString& dir, const QString& name, const QString& marker) {
+  const quint64 r = QRandomGenerator::global()->generate64();
+  return dir + u'/' + TempHead(dir, name, marker) + QStringLiteral("%1").arg(r, kRandomDigits, 16, QLatin1Char('0')) +
+         kTempEnd;
+}
+
+// True when entry is a temporary name that begins with head (TempHead of a
+// file's name and marker in the entry's folder).
+bool IsTempNameOf(const QString& entry, const QString& head) {
   if (entry.size() != head.size() + kRandomDigits + kTempEnd.size()) return false;
   if (!entry.startsWith(head) || !entry.endsWith(kTempEnd)) return false;
   for (qsizetype i = head.size(); i < head.size() + kRandomDigits; ++i) {
@@ -236,8 +271,9 @@ void RemoveIfLeftover(const QString& entry) {
 void RemoveLeftoversOf(const QString& path, const QString& marker) {
   const QFileInfo info(path);
   const QDir dir = info.absoluteDir();
+  const QString head = TempHead(dir.path(), info.fileName(), marker);
   for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
-    if (IsTempNameOf(entry, info.fileName(), marker)) RemoveIfLeftover(dir.filePath(entry));
+    if (IsTempNameOf(entry, head)) RemoveIfLeftover(dir.filePath(entry));
 }
 
 // The new content's permissions: those asked for, else the old file's,
@@ -311,6 +347,16 @@ bool KeepBackup(const QString& path, const QString& backupPath, QString* error) 
   return true;
 }
 
+// A file that is there and may not be written: its owner may not write it
+// (whoever saves, the super-user too), or the system refuses this user.
+// Replacing it would go through its folder and overwrite it all the same.
+bool IsReadOnlyFile(const QString& path) {
+  const QByteArray name = Native(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
+}
+
 bool Replace(const QString& given, const QByteArray& data, const QString& givenBackup, QString* error,
              std::optional<QFileDevice::Permissions> permissions) {
   if (error) error->clear();
@@ -318,6 +364,12 @@ bool Replace(const QString& given, const QByteArray& data, const QString& givenB
   // beside it; the link stays as it is.
   QString path;
   if (!FollowLinks(given, path, error)) return false;
+  // A read-only file stays as it is, as the system would keep it from a
+  // write in place.
+  if (IsReadOnlyFile(path)) {
+    SetError(error, EACCES);
+    return false;
+  }
   const QString backupPath = BackupBeside(given, path, givenBackup);
   // What a killed save of this file left behind goes first.
   RemoveLeftovers(path, backupPath);

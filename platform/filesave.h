@@ -6,7 +6,9 @@
 // point leaves the old or the new file under its name. A failure at any step
 // leaves the old file as it was and gives the system's description. A path
 // that is a symbolic link saves the file it points to (its backup beside
-// that file); the link stays.
+// that file); the link stays. A file that is read-only (its owner may not
+// write it, or this user may not) is not replaced: "Permission denied", for
+// the super-user too.
 #pragma once
 
 #include <QByteArray>
@@ -27,7 +29,10 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
 
 // A save that was killed leaves its temporary files beside the file: the
 // new content (".NAME.~new~" + 16 hex digits + ".tmp") and the backup's
-// second name (".BACKUP.~keep~" + 16 hex digits + ".tmp"). A save locks each
+// second name (".BACKUP.~keep~" + 16 hex digits + ".tmp"); where such a name
+// would pass the folder's limit on a name, NAME is cut to fit and followed
+// by "~" and 16 hex digits of a digest of the whole name, so that every
+// file the folder can name can be saved. A save locks each
 // of them before its name can be seen and holds the lock while it lives. The
 // next save of the file removes the leftovers of its own names first, and so
 // does the open of the file: only plain files of exactly that form (never a

@@ -5,6 +5,8 @@
 
 #include "settings.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -163,11 +165,21 @@ bool CommPort::isOpen() const { return port_q_->isOpen(); }
 bool CommPort::open() {
   lastError_ = errNone;
   lastErrorText_.clear();
+  heldElsewhere_ = false;
   if (isOpen()) return Fail(errPortAlreadyOpen, QStringLiteral("Port already open"));
   const QString path = devicePath();
   if (path.isEmpty()) return Fail(errInvalidPortNumber, QStringLiteral("Invalid Port Number"));
   port_q_->setPortName(path);
-  if (!port_q_->open(QIODevice::ReadWrite)) return Fail(errDeviceNotOpen, port_q_->errorString());
+  if (!port_q_->open(QIODevice::ReadWrite)) {
+    // Another program holds the device: its lock file (taken before the
+    // device is opened), or the device's own exclusive use. Both are
+    // told as the device being busy; any other reason in the system's words.
+    const QString reason = port_q_->errorString();
+    heldElsewhere_ = port_q_->error() == QSerialPort::PermissionError &&
+                     (reason == QSerialPort::tr("Permission error while locking the device") ||
+                      reason == qt_error_string(EBUSY));
+    return Fail(errDeviceNotOpen, path + QStringLiteral(": ") + (heldElsewhere_ ? qt_error_string(EBUSY) : reason));
+  }
   if (!Apply()) {
     port_q_->close();
     return false;

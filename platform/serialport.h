@@ -86,7 +86,9 @@ class CommPort {
   void setHandshaking(int mode);
 
   // PortOpen. Opening fails with 8002 (no device for the number), 8005
-  // (already open), 8012 (the device would not open) or 8015.
+  // (already open), 8012 (the device would not open; the error text is the
+  // device path and the system's reason, "/dev/ttyUSB0: Permission denied")
+  // or 8015.
   bool isOpen() const;
   bool open();
   void close();
@@ -105,6 +107,9 @@ class CommPort {
 
   int lastError() const { return lastError_; }
   QString lastErrorText() const { return lastErrorText_; }
+  // True when the last open failed because another program holds the
+  // device (its lock, or the device's own exclusive use).
+  bool heldElsewhere() const { return heldElsewhere_; }
 
   // Called with evSend after output and evReceive when input arrives.
   std::function<void(int)> onComm;
@@ -119,6 +124,7 @@ class CommPort {
   int handshaking_ = 0;
   int lastError_ = errNone;
   QString lastErrorText_;
+  bool heldElsewhere_ = false;
 };
 
 }  // namespace serial

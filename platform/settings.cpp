@@ -22,23 +22,57 @@ QString Group(const QString& section) {
   return section.compare(u"General", Qt::CaseInsensitive) == 0 ? QStringLiteral("%General") : section;
 }
 
+// Makes the folder, the owner's only, and the folders above it that are
+// missing; 0, or the error number with the path that could not be made.
+int MakeFolder(const QString& folder, QString& failed) {
+  const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+  for (qsizetype at = 1; at <= path.size(); ++at) {
+    if (at < path.size() && path.at(at) != '/') continue;
+    const QByteArray part = path.left(at);
+    struct stat st {};
+    if (::stat(part.constData(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      failed = QFile::decodeName(part);
+      return ENOTDIR;
+    }
+    // The folders above it as the user's mask makes them.
+    if (::mkdir(part.constData(), at == path.size() ? 0700 : 0777) == 0) continue;
+    // Something that is no folder stands there (a link that leads nowhere).
+    const int error = errno == EEXIST ? ENOTDIR : errno;
+    failed = QFile::decodeName(part);
+    return error;
+  }
+  return 0;
+}
+
+QString Reason(const QString& path, int error) {
+  return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
 // A settings file may hold a password (the editor's bug-report account):
 // the folder and every file are the owner's only. The file is made (or
 // narrowed) before the settings are written, since a rewrite keeps the
 // permissions of the file it replaces.
-// The error number when the file cannot be opened for writing, else 0.
-int MakePrivate(const QString& path) {
+// True when the file opens for writing; why otherwise gives the folder that
+// could not be made or the file that does not open, with the reason.
+bool MakePrivate(const QString& path, QString* why) {
   const QString folder = Folder();
-  if (!QFileInfo::exists(folder)) {
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (!QFileInfo(folder).isDir()) {
+    QString failed;
+    if (const int error = MakeFolder(folder, failed)) {
+      if (why) *why = Reason(failed, error);
+      return false;
+    }
   }
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    if (why) *why = Reason(path, errno);
+    return false;
+  }
   ::fchmod(fd, 0600);
   ::close(fd);
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -60,12 +94,14 @@ QString GetSetting(const QString& appTitle, const QString& section, const QStrin
   return v.toString();
 }
 
-bool SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
-  return SaveSettings(appTitle, section, {{key, value}});
+bool SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value,
+                 QString* why) {
+  return SaveSettings(appTitle, section, {{key, value}}, why);
 }
 
-bool SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
-  MakePrivate(FilePath(appTitle));
+bool SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values,
+                  QString* why) {
+  MakePrivate(FilePath(appTitle), nullptr);
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
   // A value the file holds already is not written again: the file is then
@@ -80,15 +116,16 @@ bool SaveSettings(const QString& appTitle, const QString& section, const QList<Q
   }
   s.endGroup();
   if (changed) s.sync();
-  return s.status() == QSettings::NoError;
+  if (s.status() == QSettings::NoError) return true;
+  // The store says only that it could not write: the folder and the file
+  // are asked for the reason.
+  if (why && Writable(appTitle, why)) *why = FilePath(appTitle) + QStringLiteral(": cannot be written");
+  return false;
 }
 
 bool Writable(const QString& appTitle, QString* why) {
   const QString path = FilePath(appTitle);
-  if (const int error = MakePrivate(path)) {
-    if (why) *why = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-    return false;
-  }
+  if (!MakePrivate(path, why)) return false;
   // The file is written anew beside the old one and renamed over it: the
   // folder must take a new file.
   QTemporaryFile probe(Folder() + QStringLiteral("/.writable-XXXXXX"));
@@ -101,7 +138,7 @@ bool Writable(const QString& appTitle, QString* why) {
 
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {
   if (!QFileInfo::exists(FilePath(appTitle))) return;
-  MakePrivate(FilePath(appTitle));
+  MakePrivate(FilePath(appTitle), nullptr);
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   if (key.isEmpty()) {
     s.remove(Group(section));

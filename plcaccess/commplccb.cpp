@@ -68,7 +68,10 @@ int32_t commPlcCB::Connect(int16_t intComPort, int16_t intStationNum) {
   // the poller opens it again.
   if (!ports_.MSComm1(p).isOpen() && !port.blnLost) {
     if (!ports_.OpenPort(p)) {
-      report_.ShowOrKeepError(CbText(txtOpenFail) + QStringLiteral(" (COM %1)").arg(p));
+      // The system's reason between the text and the port: the message
+      // still ends in the port's number.
+      report_.ShowOrKeepError(CbText(txtOpenFail) + u' ' + ports_.MSComm1(p).lastErrorText() +
+                              QStringLiteral(" (COM %1)").arg(p));
       return 0;
     }
     int32_t probe = 0;

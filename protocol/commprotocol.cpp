@@ -62,6 +62,25 @@ FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& use
   return bytes.mid(etx + 1, 2) == FrameChecksum(body) ? FrameParse::Ok : FrameParse::BadChecksum;
 }
 
+bool IsWellFormedRequest(const CommFrame& frame) {
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  if (frame.station.size() != 2 || !hex(frame.station.at(0)) || !hex(frame.station.at(1))) return false;
+  if (!FindCommCommand(frame.command)) return false;
+  for (char c : frame.data)
+    if (!IsLinkTextChar(c)) return false;
+  return true;
+}
+
+bool HasLineParity(const QByteArray& bytes) {
+  bool plain = true, soft = true;
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    plain = plain && (b & 0x80) == 0;
+    soft = soft && b == WithSoftParity(b & 0x7F);
+  }
+  return plain || soft;
+}
+
 QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command, const QByteArray& data) {
   QByteArray body;
   body.reserve(station.size() + command.size() + data.size() + 3);

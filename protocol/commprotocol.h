@@ -92,6 +92,22 @@ enum class FrameParse {
 // filled and used is the frame's length in bytes.
 FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& used);
 
+// True when a request's fields are of the form the toolset's programs send
+// them in: the station two upper-case hex digits, a command of the link's
+// table (commcommand.h), and data of printable characters only (hex and
+// decimal digits for most commands; the program record, the second-port
+// setting and the passwords hold blanks and other printable ones). The
+// frame around them is ParseCommandFrame's.
+bool IsWellFormedRequest(const CommFrame& frame);
+
+// True when every byte of a frame as the line carries it has bit 7 clear,
+// or every byte carries its software parity there (AddSoftParity): the
+// two ways a program of the toolset sends.
+bool HasLineParity(const QByteArray& bytes);
+
+// True for a character the link's texts are made of (blank to tilde).
+inline bool IsLinkTextChar(char c) { return c >= 0x20 && c < 0x7F; }
+
 // Reply frames. A good reply has status "00" and carries data; an error
 // reply carries the PLC's two-digit error code as its status and no data.
 // ACK, station, command, "00", data, ETX, checksum of station through ETX.

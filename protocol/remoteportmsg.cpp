@@ -15,6 +15,19 @@ bool IsRemotePortMsg(const QByteArray& chunk) {
   return FrameChecksum(chunk.left(len - 2)) == chunk.right(2);
 }
 
+int RemotePortMsgLength(const QByteArray& bytes) {
+  const qsizetype eot = bytes.indexOf(kEOT, 1);
+  if (eot < 0 || bytes.size() < eot + 3) return 0;
+  return static_cast<int>(eot + 3);
+}
+
+bool IsWellFormedRemotePortMsg(const QByteArray& chunk) {
+  if (!IsRemotePortMsg(chunk)) return false;
+  for (char c : RemotePortMsgBody(chunk))
+    if (!IsLinkTextChar(c)) return false;
+  return true;
+}
+
 QByteArray RemotePortMsgBody(const QByteArray& message) {
   if (!IsRemotePortMsg(message)) return QByteArray();
   return message.mid(1, message.size() - 4);

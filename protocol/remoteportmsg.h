@@ -26,6 +26,13 @@ QByteArray BuildRemotePortMsg(const QByteArray& body);
 // end and the checksum of SOH through EOT in the last two characters. A
 // chunk shorter than four characters is no message.
 bool IsRemotePortMsg(const QByteArray& chunk);
+// The length of the message at the front of bytes (SOH first, bit 7 of
+// every byte cleared): through its EOT and the two checksum characters
+// after it; 0 while those have not all come.
+int RemotePortMsgLength(const QByteArray& bytes);
+// True when the chunk is one whole message whose body is of printable
+// characters, as the editor sends it.
+bool IsWellFormedRemotePortMsg(const QByteArray& chunk);
 // The body of a message (between SOH and EOT); empty when it is none.
 QByteArray RemotePortMsgBody(const QByteArray& message);
 // The body's fields, each trimmed of blanks.

@@ -13,6 +13,7 @@
 
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
+#include "platform/numtexts.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/vb.h"
 #include "plcaccess/halvard.h"
@@ -185,6 +186,8 @@ void DllQuillet::closeEvent(QCloseEvent* event) {
 
 std::unique_ptr<DllQuillet> StartQuillet() {
   platformui::InstallRealDialogs();
+  // Qt's own texts (the boxes' buttons) in the user's language.
+  texts::UseQtTranslations(texts::SystemLanguage());
   auto window = std::make_unique<DllQuillet>();
   window->show();
   return window;

@@ -65,5 +65,6 @@ class DllQuillet : public QWidget {
 };
 
 // What Quillet's main() does: the real message boxes in place first (the
-// component shows its own boxes through them too), then the window, shown.
+// component shows its own boxes through them too) and Qt's own texts in the
+// user's language, then the window, shown.
 std::unique_ptr<DllQuillet> StartQuillet();

@@ -12,7 +12,7 @@ KELVO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
   libcurl4-openssl-dev
-  fonts-liberation fonts-wqy-zenhei
+  fonts-liberation fonts-wqy-zenhei fonts-dejavu-core
   xvfb xauth
   poppler-utils
 )

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
   // the main window has been shown, KELVO_EXIT_AFTER_MS after the given
   // time. Leaving closes any dialog that is open then or opens later and
   // ends every event loop; the exit code tells whether the main window was
-  // visible.
+  // visible, and a visible one says so on standard output with its title
+  // ("shown: " and the title).
   QWidget* main = nullptr;
   int exitCode = -1;
   QTimer leaving;
@@ -64,7 +66,13 @@ int main(int argc, char** argv) {
       if (!modal) break;
       modal->close();
     }
-    if (exitCode < 0) exitCode = main && main->isVisible() ? 0 : 1;
+    if (exitCode < 0) {
+      exitCode = main && main->isVisible() ? 0 : 1;
+      if (exitCode == 0) {
+        std::fputs(("shown: " + main->windowTitle() + u'\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+      }
+    }
     app.exit(exitCode);
   });
   const auto leave = [&] { leaving.start(0); };

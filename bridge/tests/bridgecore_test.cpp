@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <iterator>
+#include <random>
 
 #include "bridge/bridgecore.h"
+#include "bridge/tests/requestoracle.h"
 #include "protocol/commprotocol.h"
 #include "protocol/remoteportmsg.h"
 
@@ -140,6 +143,14 @@ TEST(RequestGatherer, WholeWellFormedRequestsPassPiecesAreDropped) {
   const QByteArray longest = frame(bridge::RequestGatherer::kMaxBytes);
   const QByteArray tooLong = frame(bridge::RequestGatherer::kMaxBytes + 1);
   const QByteArray huge1128 = frame(1128), huge1528 = frame(1528);
+  // The status request with bit 7 set in a byte whose parity bit it is not
+  // (the "0" of the station), and with parity bits but one byte plain (the
+  // STX, whose parity bit is set).
+  QByteArray plainWithBit7 = status;
+  plainWithBit7[1] = static_cast<char>(plainWithBit7[1] | 0x80);
+  QByteArray parityButOne = parity;
+  parityButOne[0] = kSTX;
+  const QByteArray password = BuildCommandFrame("00", "80", "ab c    ");
   struct Chunk {
     int64_t atMs;  // when it is heard
     QByteArray bytes;
@@ -169,8 +180,8 @@ TEST(RequestGatherer, WholeWellFormedRequestsPassPiecesAreDropped) {
       // A frame cut after its end byte, then 250 ms later a whole status
       // frame: the start byte where a checksum is due begins the new frame.
       {"a start byte where the checksum is due",
-       {{0, QByteArray::fromHex("023003")}, {250, QByteArray::fromHex("0230303033033636")}},
-       QByteArray::fromHex("0230303033033636"), 3, 0},
+       {{0, QByteArray::fromHex("023003")}, {250, QByteArray::fromHex("0230303033034336")}},
+       QByteArray::fromHex("0230303033034336"), 3, 0},
       {"a start byte as the second checksum digit", every500({status.left(7), status}), status, 7, 0},
       {"a checksum digit that is no hex digit", every500({status.left(6) + "xy" + status}), status, 8, 0},
       {"a control byte in the body", every500({QByteArray("\x02" "00\x06" "03\x03" "C6") + status}), status, 9, 0},
@@ -187,6 +198,21 @@ TEST(RequestGatherer, WholeWellFormedRequestsPassPiecesAreDropped) {
       {"a 1,128-byte frame in one read", every500({huge1128 + status}), status, 1128, 0},
       {"a 1,528-byte frame in one read", every500({huge1528}), QByteArray(), 1528, 0},
       {"a 1,128-byte frame in pieces", every500({huge1128.left(500), huge1128.mid(500), status}), status, 1128, 0},
+      // Only what the editor sends passes: the station in hex, a command of
+      // the link's table, printable data, the checksum that matches, bit 7
+      // clear in every byte or the parity bit of every byte.
+      {"STX ETX and two bytes", every500({QByteArray::fromHex("02034336") + status}), status, 4, 0},
+      {"a station that is no hex", every500({"\x02zz\x03" + FrameChecksum("zz\x03") + status}), status, 6, 0},
+      {"a station in lower case", every500({BuildCommandFrame("0a", "03", QByteArray()) + status}), status, 8, 0},
+      {"a command outside the table", every500({BuildCommandFrame("00", "04", QByteArray()) + status}), status, 8, 0},
+      {"a checksum that does not match", every500({QByteArray::fromHex("0230303033033636") + status}), status, 8, 0},
+      {"bytes with bit 7 in the data",
+       every500({BuildCommandFrame("00", "50", QByteArray::fromHex("b1c2d3e4f5a6")) + status}), status, 14, 0},
+      {"bit 7 not the parity bit", every500({plainWithBit7 + status}), status, 8, 0},
+      {"parity bits with a plain byte", every500({parityButOne + status}), status, 8, 0},
+      {"a control byte as data", every500({BuildCommandFrame("00", "50", QByteArray("1C\x06" "02")) + status}), status, 13, 0},
+      {"a password with blanks", every500({password}), password, 0, 0},
+      {"a remote port message with a control byte", every500({BuildRemotePortMsg("03,\x07") + status}), status, 8, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,6 +228,67 @@ TEST(RequestGatherer, WholeWellFormedRequestsPassPiecesAreDropped) {
     EXPECT_EQ(dropped, c.dropped);
     EXPECT_EQ(g.held(), c.held);
   }
+}
+
+// Random bytes from the editor's side (a peer that sends noise, or a client
+// that is no editor), in chunks of random size at random times, with the
+// editor's own requests among them: everything that reaches the PLC is a
+// request the editor can send (the oracle builds each again from its
+// fields), every byte heard is passed, dropped or still held, and every
+// request sent whole within a chunk reaches the PLC, in order.
+TEST(RequestGatherer, OnlyWellFormedRequestsReachThePlcFromRandomBytes) {
+  std::mt19937 random(20240117);
+  const auto below = [&random](int n) { return static_cast<int>(random() % uint32_t(n)); };
+  const QByteArray requests[] = {
+      BuildCommandFrame("00", "03", QByteArray()),
+      BuildCommandFrame("1F", "50", "1C0002"),
+      BuildCommandFrame("00", "60", "1C000234120000"),
+      BuildCommandFrame("00", "30", "0000" + QByteArray(256, 'F')),
+      BuildCommandFrame("07", "80", "pass    "),
+      BuildRemotePortMsg("03,COM 3,4800,None,8,2"),
+  };
+  bridge::RequestGatherer g;
+  QByteArray passed, sentWhole;
+  qint64 heard = 0, dropped = 0;
+  int64_t now = 0;
+  int whole = 0;
+  while (heard < 4 * 1024 * 1024) {
+    QByteArray chunk(1 + below(1024), '\0');
+    for (char& c : chunk) c = static_cast<char>(random());
+    if (below(8) == 0) {
+      QByteArray request = requests[below(int(std::size(requests)))];
+      if (below(2) == 0) request = bridge::ProcParityTx(request);
+      chunk.insert(below(int(chunk.size())), request);
+      sentWhole += request;
+      ++whole;
+    }
+    now += below(2500);
+    const bridge::RequestGatherer::Taken taken = g.Take(chunk, now);
+    passed += taken.requests;
+    dropped += taken.dropped;
+    heard += chunk.size();
+  }
+  EXPECT_EQ(bridgetest::BadRequestIn(passed), "");
+  EXPECT_EQ(qint64(passed.size()) + dropped + g.held(), heard);
+  // The requests sent whole, in order, among what was passed.
+  qsizetype from = 0;
+  int found = 0;
+  for (qsizetype at = 0; at < sentWhole.size();) {
+    const QByteArray rest = sentWhole.mid(at);
+    int length = 0;
+    for (const QByteArray& r : requests)
+      for (const QByteArray& form : {r, bridge::ProcParityTx(r)})
+        if (rest.startsWith(form)) length = int(form.size());
+    ASSERT_GT(length, 0);
+    const qsizetype where = passed.indexOf(rest.left(length), from);
+    if (where >= 0) {
+      ++found;
+      from = where + length;
+    }
+    at += length;
+  }
+  EXPECT_EQ(found, whole);
+  EXPECT_GT(whole, 500);
 }
 
 // An incomplete request is held for the hold time from its last byte: a

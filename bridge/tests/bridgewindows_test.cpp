@@ -36,8 +36,10 @@
 #include "platform/tests/freeport.h"
 #include "platform/tests/manualclock.h"
 #include "platform/tests/portpaths.h"
+#include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/scriptedsink.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -155,6 +157,32 @@ TEST_F(BridgeTest, AtStartAPortInUseIsSaidInABoxTheUserSees) {
     dialogs::SetProvider(provider);
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// Qt's own texts speak the user's language as the bridge's own do: the OK
+// button of the box that says the listening port is in use, which Qt draws.
+TEST_F(BridgeTest, QtsOwnTextsSpeakTheUsersLanguage) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::Any));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  {
+    const QtLanguages languages;
+    for (const QtLanguageCase& c : languages.Cases()) {
+      SCOPED_TRACE(c.locale.name().toStdString());
+      languages.Use(c);
+      AnsweredBoxes shown;
+      const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(Side::Wexcombe);
+      ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
+      EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+      window->mnuShellExit_Click();
+    }
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
 }
 
 // The log box shows each line whole, the long ones too (a reason the system
@@ -343,6 +371,104 @@ TEST_F(TamblinTest, EditorClosingAndExitSaveTheAddress) {
   window->txtIP->setText(QStringLiteral("127.0.0.9"));
   window->mnuShellExit_Click();
   EXPECT_EQ(bridge::Setting(Side::Tamblin, QStringLiteral("RemoteIP"), QString()), QStringLiteral("127.0.0.9"));
+}
+
+// A setting the bridge cannot save is said, not dropped: Wexcombe's new port
+// (Enter) listens but is not kept, Tamblin's new address at exit, the port
+// chosen from the list: each says "ERROR " and why in a box and in the log,
+// and the settings file keeps what it held.
+TEST_F(BridgeTest, ASettingThatCannotBeSavedIsSaid) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  const quint16 old = FreeLoopbackPort();
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(old));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  for (Side side : {Side::Wexcombe, Side::Tamblin}) {
+    SCOPED_TRACE(bridge::ProgramTitle(side).toStdString());
+    AnsweredBoxes shown;
+    const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(side);
+    ASSERT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+    const QString title = bridge::ProgramTitle(side);
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    const QString said = QStringLiteral("ERROR ") + unwritable.Reason();
+    const auto saidAt = [&](int boxes) {
+      if (!WaitFor([&] { return shown.texts.size() >= boxes; })) return false;
+      EXPECT_EQ(shown.texts.size(), boxes);
+      EXPECT_EQ(shown.texts.last().toStdString(), said.toStdString());
+      EXPECT_EQ(shown.owners.last(), window.get());
+      EXPECT_TRUE(ShownLines(*window).last().isEmpty());
+      return window->txtShow->toPlainText().count(said) == boxes;
+    };
+    // The port chosen from the list.
+    window->cbComPort->setEditText(QStringLiteral("COM 3"));
+    window->cbComPort_Click();
+    EXPECT_TRUE(saidAt(1)) << window->txtShow->toPlainText().toStdString();
+    if (side == Side::Wexcombe) {
+      auto* w = static_cast<bridge::frmTcpServer*>(window.get());
+      const quint16 next = FreeLoopbackPort();
+      w->txtLocalPort->setText(QString::number(next));
+      QTest::keyClick(w->txtLocalPort, Qt::Key_Return);
+      EXPECT_TRUE(saidAt(2)) << w->txtShow->toPlainText().toStdString();
+      EXPECT_TRUE(w->TcpServer->isListening());
+      EXPECT_EQ(w->TcpServer->serverPort(), next);
+      EXPECT_TRUE(unwritable.KeptText(title).contains(QByteArray("LocalPort=") + QByteArray::number(old)));
+      w->mnuShellExit_Click();
+    } else {
+      auto* w = static_cast<bridge::frmTcpClient*>(window.get());
+      w->txtIP->setText(QStringLiteral("192.168.0.9"));
+      w->mnuShellExit_Click();
+      EXPECT_TRUE(saidAt(2)) << w->txtShow->toPlainText().toStdString();
+      EXPECT_TRUE(unwritable.KeptText(title).contains("RemoteIP=127.0.0.1"));
+    }
+    EXPECT_TRUE(unwritable.KeptText(title).contains("ComPort=2"));
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
+}
+
+// Nothing listens at the editor's address: the reconnect every 3 s arms the
+// report of a failed connect each time, and the report still comes 5 s
+// after the first attempt (on the clock), once, with its time.
+TEST_F(TamblinTest, NothingListeningAtTheAddressIsSaidWithinSeconds) {
+  clk::ManualClock clock;
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemotePort"), QString::number(FreeLoopbackPort()));
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  {
+    AnsweredBoxes shown;
+    const std::unique_ptr<bridge::BridgeWindow> started = bridge::StartBridge(Side::Tamblin);
+    auto* w = static_cast<bridge::frmTcpClient*>(started.get());
+    const auto failures = [w] { return w->txtShow->toPlainText().count(QStringLiteral("Connecting is failure!")); };
+    // The reconnect's ticks, 3 s apart.
+    w->Timer1_Timer();
+    clock.Advance(bridge::frmTcpClient::kReconnectMs);
+    w->Timer1_Timer();
+    EXPECT_TRUE(w->Timer2->isActive());
+    clock.Advance(1999);
+    w->Timer2_Timer();
+    EXPECT_EQ(failures(), 0);
+    clock.Advance(1);
+    // Timer2's own check finds the 5 s passed.
+    ASSERT_TRUE(WaitFor([&] { return failures() > 0; }));
+    EXPECT_EQ(failures(), 1);
+    EXPECT_FALSE(w->Timer2->isActive());
+    EXPECT_FALSE(w->Connected());
+    const QStringList lines = ShownLines(*w).filter(QStringLiteral("Connecting is failure!"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d Connecting is failure!$")).match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+    started->mnuShellExit_Click();
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
 }
 
 // --- Wexcombe --------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,13 +16,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 #include "ddeprogram/about.h"
+#include "ddeprogram/dunmarkprogram.h"
 #include "ddeprogram/pellower.h"
 #include "ddeprogram/recorddialogs.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
@@ -28,17 +36,21 @@
 #include "platform/dde/ddeml.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/numtexts.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/tests/filepermissions.h"
 #include "platform/tests/portpaths.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/scriptedprovider.h"
 #include "platform/tests/scriptedsink.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
 using namespace dunmark;
 using dunmarktest::ShownPicture;
+using dunmarktest::RunClient;
 using dunmarktest::WaitFor;
 
 namespace {
@@ -48,6 +60,21 @@ QString Setting(const char* section, const char* key) {
 }
 void SetSetting(const char* section, const char* key, const QString& value) {
   settings::SaveSetting(QStringLiteral("Dunmark"), QString::fromLatin1(section), QString::fromLatin1(key), value);
+}
+
+// What the function wrote to the standard error stream (the process's).
+QByteArray StandardErrorOf(const std::function<void()>& run) {
+  QTemporaryFile capture;
+  if (!capture.open()) return QByteArray("no file to capture into");
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(capture.handle(), STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  capture.seek(0);
+  return capture.readAll();
 }
 
 // The tray icon as the desktop shows it.
@@ -263,7 +290,7 @@ TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
   SecondChannelAtBoxSink sink(m);
   Start();
   ASSERT_EQ(sink.boxes.size(), 2);  // S1 and S2 of channel L
-  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! (COM 9)");
+  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! /nonexistent/tty: No such file or directory (COM 9)");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(sink.connectedAtBox, QList<bool>({true, true}));
   EXPECT_EQ(m.udtProjects[1].udtChannels[1].udtStations[1].intConnected, 0);
@@ -327,15 +354,15 @@ TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhen
 }
 
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable())
+    GTEST_SKIP() << "no system tray on this desktop: closing ends the program (ClosingWithoutATrayEndsTheProgram)";
   Pellower& w = Start();
   boxes.Answers({msgbox::Yes, msgbox::No});
-  const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
   for (int i = 0; i < 3; ++i) {
     w.showNormal();
     EXPECT_FALSE(w.close());
-    // Hidden in the tray; minimized where the desktop has no tray.
-    EXPECT_EQ(w.isVisible(), !tray);
-    EXPECT_EQ(w.isMinimized(), !tray);
+    // Hidden in the tray.
+    EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Ended());
     EXPECT_TRUE(TrayIconShown(w));
   }
@@ -352,6 +379,179 @@ TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
   EXPECT_FALSE(again.blnNotice);
   again.close();
   EXPECT_EQ(boxes.boxes.size(), 2);
+}
+
+// Dunmark started as its program starts it: the real boxes and dialogs in
+// place, Qt's translations and the trace as asked for. Sink and provider
+// are given back at the end.
+class StartedDunmark : public PellowerTest {
+ protected:
+  void SetUp() override {
+    PellowerTest::SetUp();
+    sink_ = msgbox::SetSink(nullptr);
+    provider_ = dialogs::SetProvider(nullptr);
+  }
+  void TearDown() override {
+    if (program.window && !program.window->Ended()) program.window->mnuShellExit_Click();
+    program = {};
+    dde::SetDebugSink(nullptr);
+    msgbox::SetSink(sink_);
+    dialogs::SetProvider(provider_);
+    PellowerTest::TearDown();
+  }
+  DunmarkProgram& Run(const QStringList& options = {}) {
+    if (program.window && !program.window->Ended()) program.window->mnuShellExit_Click();
+    program = {};
+    program = StartDunmark(QStringList{QStringLiteral("dunmark")} + options, dunmarktest::BinDir());
+    return program;
+  }
+  DunmarkProgram program;
+
+ private:
+  msgbox::Sink* sink_ = nullptr;
+  dialogs::Provider* provider_ = nullptr;
+};
+
+// On a desktop without a tray a hidden window could not be brought back and
+// the service it holds would keep a second start out: closing the window
+// ends the program in order (no notice of a tray), and the next start
+// serves again.
+TEST_F(StartedDunmark, ClosingWithoutATrayEndsTheProgram) {
+  if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a system tray";
+  AnsweredBoxes shown;
+  Pellower& w = *Run().window;
+  ASSERT_TRUE(w.isVisible());
+  program.module->strWorkDir = dir.path();
+  w.close();
+  EXPECT_TRUE(w.Ended());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(TrayIconShown(w));
+  EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+  // The shutdown ran: the settings of the run are stored.
+  EXPECT_EQ(Setting("DDE", "WorkDir"), dir.path());
+  EXPECT_TRUE(Setting("DDE", "Notice").isEmpty());
+  // The service is free for the next start.
+  Pellower& again = *Run().window;
+  EXPECT_FALSE(again.Ended());
+  EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+  const QByteArray topics = RunClient({QStringLiteral("topics")});
+  EXPECT_TRUE(topics.contains("System\n")) << topics.toStdString();
+}
+
+// Pellow traces every call it serves; the trace reaches the standard error
+// stream only with --verbose (or -v), not on every run.
+TEST_F(StartedDunmark, TheDdeTraceIsWrittenOnlyWhenAskedFor) {
+  const struct {
+    QStringList options;
+    bool traced;
+  } cases[] = {{{}, false}, {{QStringLiteral("--verbose")}, true}, {{QStringLiteral("-v")}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(u' ').toStdString());
+    const QByteArray err = StandardErrorOf([&] {
+      Run(c.options);
+      program.window->mnuShellExit_Click();
+    });
+    EXPECT_EQ(err.contains("SetupDDE("), c.traced) << err.toStdString();
+    EXPECT_EQ(err.contains("InitializeDDE(Pellower)"), c.traced) << err.toStdString();
+  }
+}
+
+// Qt's own texts speak the user's language in Dunmark, the bridges and
+// Quillet as they do in the editor: here the labels and the Cancel button
+// of Dunmark's Open dialog, which Qt draws itself.
+TEST_F(StartedDunmark, TheOpenDialogSpeaksTheUsersLanguage) {
+  const struct {
+    QLocale locale;
+    const char* lookIn;
+    const char* cancel;
+  } cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "尋找於：", "取消"},
+      {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "查找范围：", "取消"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), "Look in:", "Cancel"},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    Pellower& w = *Run().window;
+    QStringList seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      if (auto* l = d->findChild<QLabel*>(QStringLiteral("lookInLabel"))) seen << l->text();
+      if (auto* b = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        if (QAbstractButton* cancel = b->button(QDialogButtonBox::Cancel)) seen << cancel->text();
+      d->reject();
+    });
+    look.start(20);
+    w.mnuFileOpen->trigger();
+    look.stop();
+    EXPECT_EQ(seen.join(u'|').toStdString(), std::string(c.lookIn) + "|" + c.cancel);
+  }
+  QLocale::setDefault(before);
+  texts::UseQtTranslations(texts::Language::English);
+}
+
+// File > Open of a file that cannot be read says why, with the path: a file
+// of no permissions (which holds for the super-user here too), a folder of
+// that name. Nothing is opened.
+TEST_F(PellowerTest, OpenOfAFileThatCannotBeReadSaysWhyWithThePath) {
+  const QString closed = WritePlant(2);
+  ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+  const QString folder = dir.filePath(QStringLiteral("folder.DDE"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    const char* what;
+    QString path;
+    QString box;
+  } cases[] = {
+      {"no permissions", closed, QStringLiteral("Permission denied (") + closed + u')'},
+      {"a folder", folder, QStringLiteral("file to open is a directory (") + folder + u')'},
+  };
+  Pellower& w = Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.boxes.clear();
+    files.openAnswers << c.path;
+    {
+      const PermissionsHold permissions;
+      if (!permissions.Holds()) {
+        std::printf("permissions cannot be made to hold for the super-user here: case skipped\n");
+        files.openAnswers.clear();
+        continue;
+      }
+      w.mnuFileOpen->trigger();
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text.toStdString(), c.box.toStdString());
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.mnuFileSave->isEnabled());
+    EXPECT_EQ(w.windowTitle(), u"Kelvo DDE Server");
+  }
+}
+
+// A setting Dunmark cannot save is said with the reason: the Auto Open
+// choice at once, the folder and the column widths at Exit.
+TEST_F(PellowerTest, ASettingThatCannotBeSavedIsSaid) {
+  Pellower& w = Start();
+  boxes.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  const QString said = QStringLiteral("The settings could not be saved: ") + unwritable.Reason();
+  w.mnuAutoOpenFile->trigger();
+  EXPECT_TRUE(m.blnAutoOpenFile);
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text.toStdString(), said.toStdString());
+  EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(boxes.boxes[0].title, u"Dunmark");
+  m.strWorkDir = dir.path();
+  w.mnuExit->trigger();
+  EXPECT_TRUE(w.Ended());
+  ASSERT_EQ(boxes.boxes.size(), 2);
+  EXPECT_EQ(boxes.boxes[1].text.toStdString(), said.toStdString());
+  EXPECT_FALSE(unwritable.KeptText(QStringLiteral("Dunmark")).contains("AutoOpenFile=True"));
 }
 
 TEST_F(PellowerTest, TrayIconMessagesAndTheRightButton) {

@@ -21,7 +21,11 @@ namespace {
 
 const QString kConfigSection = QStringLiteral("XYChart");
 
-void Save(const QList<QPair<QString, QString>>& values) { settings::SaveSettings(ProgramTitle(), kConfigSection, values); }
+// Keeps the first reason of a failed write in unsaved.
+void Save(const QList<QPair<QString, QString>>& values, QString& unsaved) {
+  QString why;
+  if (!settings::SaveSettings(ProgramTitle(), kConfigSection, values, &why) && unsaved.isEmpty()) unsaved = why;
+}
 
 bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
@@ -167,7 +171,7 @@ ChartConfigResult ConfigOk(ChartDoc& c, ChartConfigForm& f) {
     values << qMakePair(QStringLiteral("ColorBK"), QString::number(c.lngColorBK))
            << qMakePair(QStringLiteral("ColorTime"), QString::number(c.lngColorTime))
            << qMakePair(QStringLiteral("ColorCursor"), QString::number(c.lngColorCursor));
-    Save(values);
+    Save(values, result.unsaved);
     if (c.ed.monitor.intChartsRunning > 0) ChartRebuildReadList(c.ed);
   }
   if (f.blnParamsChanged) {
@@ -215,7 +219,7 @@ ChartConfigResult ConfigOk(ChartDoc& c, ChartConfigForm& f) {
            << qMakePair(QStringLiteral("DutyUnitY"), QString::number(c.intDutyUnitY))
            << qMakePair(QStringLiteral("TempNum"), QString::number(c.intTempNum))
            << qMakePair(QStringLiteral("DutyNum"), QString::number(c.intDutyNum));
-    Save(values);
+    Save(values, result.unsaved);
   }
   result.accepted = true;
   result.unchanged = !(f.blnChannelsChanged || f.blnParamsChanged);

@@ -49,6 +49,7 @@ struct ChartConfigResult {
   int focusChannel = -1;          // the channel to put the focus on
   bool unchanged = true;          // blnChartConfigUnchanged
   float period = 0.5F;            // the period the chart's time base takes
+  QString unsaved;                // why the settings file cannot keep the choice; empty when it did
 };
 // OK. Texts of ticked channels are trimmed and upper-cased in the form.
 ChartConfigResult ConfigOk(ChartDoc& c, ChartConfigForm& f);

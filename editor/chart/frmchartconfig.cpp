@@ -14,6 +14,7 @@
 
 #include "editor/chart/chartdoc.h"
 #include "editor/core/editor.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
@@ -259,6 +260,8 @@ void frmChartConfig3::cmdOK_Click() {
   }
   blnChartConfigUnchanged = r.unchanged;
   period_ = r.period;
+  // The chart takes the choice for this run all the same.
+  if (!r.unsaved.isEmpty()) SayUnsavedSettings(chart_.ed, r.unsaved, this);
   accept();
 }
 

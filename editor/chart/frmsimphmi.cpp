@@ -130,7 +130,7 @@ frmSimpHMI::frmSimpHMI(Editor& ed, PanelHost* host, QWidget* parent)
 frmSimpHMI::~frmSimpHMI() {
   // A window destroyed without its close (the program ends) still gives
   // back what it marked.
-  if (ed_.project.blnSimpHmiLoaded) Form_Unload();
+  if (ed_.project.blnSimpHmiLoaded) Form_Unload(false);
 }
 
 QAction* frmSimpHMI::Item(const QString& name) const { return findChild<QAction*>(name); }
@@ -407,10 +407,12 @@ bool frmSimpHMI::Form_QueryUnload() {
   return true;
 }
 
-void frmSimpHMI::Form_Unload() {
+void frmSimpHMI::Form_Unload(bool sayUnsaved) {
   if (SimHmiRunning(ed_)) StopSimulation(ed_, s_);
   SetSimHmiRunning(ed_, false);
-  if (!isMaximized() && !isMinimized()) StoreWindowPlace(saved_, geometry());
+  QString why;
+  if (!isMaximized() && !isMinimized() && !StoreWindowPlace(saved_, geometry(), &why) && sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   ed_.project.blnSimpHmiLoaded = false;
   s_.blnInMonitorList = false;
 }
@@ -923,13 +925,15 @@ void frmSimpHMI::mnuHmiEnableCoilY1_Click() {
 
 void frmSimpHMI::mnuDefaultInput_Click(int32_t mode) {
   lngDefaultInput_ = mode;
-  ApplyDefaultInput(ed_, mode);
+  QString why;
+  const bool saved = ApplyDefaultInput(ed_, mode, &why);
   for (int p = 0; p < Inputs(ed_); ++p) {
     auto& pts = fraInput_->Points();
     if (size_t(p) < pts.size()) pts[size_t(p)].picture = mode >= LatchA && mode <= PushB ? int(mode) : 0;
   }
   fraInput_->update();
   UpdateDefaultInputChecks(mode);
+  if (!saved) SayUnsavedSettings(ed_, why, this);
 }
 
 void frmSimpHMI::UpdateDefaultInputChecks(int32_t mode) {

@@ -111,7 +111,9 @@ class frmSimpHMI : public QMainWindow {
   void BuildControls();
   void Form_Load();
   bool Form_QueryUnload();
-  void Form_Unload();
+  // sayUnsaved false: a place the settings file cannot keep goes without a
+  // word (the window is being destroyed).
+  void Form_Unload(bool sayUnsaved = true);
   void AskForcesLeft();
   void StoppedLook();
   void ShowInputLamp(int p);

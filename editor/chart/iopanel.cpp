@@ -240,11 +240,11 @@ void EnableCoilY(Editor& ed, PanelState& s, int q, bool running) {
   PostOutputForce(ed, q, ForceAction::Release);
 }
 
-void ApplyDefaultInput(Editor& ed, int32_t mode) {
-  settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("DefaultInput"),
-                        QString::number(mode));
+bool ApplyDefaultInput(Editor& ed, int32_t mode, QString* why) {
   auto& t = ed.project.hmi;
   for (int p = 0; p < Count(t.intHmiInputCount); ++p) t.lngHmiInputMode[size_t(p)] = mode;
+  return settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("DefaultInput"),
+                               QString::number(mode), why);
 }
 
 int32_t StoredDefaultInput() {

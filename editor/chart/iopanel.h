@@ -104,8 +104,9 @@ bool SetInputMode(Editor& ed, PanelState& s, int q, int32_t mode, bool running);
 // force released.
 void EnableCoilY(Editor& ed, PanelState& s, int q, bool running);
 // Every input below the count takes the default mode; the choice is stored
-// under "DefaultInput".
-void ApplyDefaultInput(Editor& ed, int32_t mode);
+// under "DefaultInput" (false with the reason in why when the settings file
+// cannot keep it: the inputs take it all the same).
+bool ApplyDefaultInput(Editor& ed, int32_t mode, QString* why = nullptr);
 int32_t StoredDefaultInput();
 // The force actions of the force dialog's options: 0 Force ON, 1 Force OFF,
 // 2 Enable (release), 3 ON Pulse.

@@ -217,15 +217,16 @@ QRect RestoreWindowPlace(const SavedPlace& saved, const QRect& window, int mainI
   return QRect(left, top, width, height);
 }
 
-void StoreWindowPlace(const SavedPlace& saved, const QRect& window) {
+bool StoreWindowPlace(const SavedPlace& saved, const QRect& window, QString* why) {
   if (window.top() == saved.top && window.left() == saved.left && window.width() == saved.width &&
       window.height() == saved.height)
-    return;
-  settings::SaveSettings(ProgramTitle(), kSettings,
-                         {{QStringLiteral("SimpHMITop"), QString::number(window.top())},
-                          {QStringLiteral("SimpHMILeft"), QString::number(window.left())},
-                          {QStringLiteral("SimpHMIWidth"), QString::number(window.width())},
-                          {QStringLiteral("SimpHMIHeight"), QString::number(window.height())}});
+    return true;
+  return settings::SaveSettings(ProgramTitle(), kSettings,
+                                {{QStringLiteral("SimpHMITop"), QString::number(window.top())},
+                                 {QStringLiteral("SimpHMILeft"), QString::number(window.left())},
+                                 {QStringLiteral("SimpHMIWidth"), QString::number(window.width())},
+                                 {QStringLiteral("SimpHMIHeight"), QString::number(window.height())}},
+                                why);
 }
 
 }  // namespace iopanel

@@ -123,7 +123,8 @@ struct SavedPlace {
 };
 SavedPlace ReadSavedPlace();
 QRect RestoreWindowPlace(const SavedPlace& saved, const QRect& window, int mainInnerWidth, int mainInnerHeight);
-// Stores the place when it differs from the one read.
-void StoreWindowPlace(const SavedPlace& saved, const QRect& window);
+// Stores the place when it differs from the one read; false with the
+// reason in why when the settings file cannot keep it.
+bool StoreWindowPlace(const SavedPlace& saved, const QRect& window, QString* why = nullptr);
 
 }  // namespace iopanel

@@ -34,6 +34,9 @@ struct CommState {
   // Modem dial: the dial window leaves the number and blnPressDial; a dial
   // runs while blnDialing is set, and blnDialCancel asks it to stop.
   QString strPhoneNumber;
+  // The time-out in seconds typed in the dial window this run, which holds
+  // even when the settings cannot keep it; 0: the stored one ("ModemTimeout").
+  int32_t intModemTimeout = 0;
   bool blnPressDial = false;
   bool blnDialing = false;
   bool blnDialCancel = false;

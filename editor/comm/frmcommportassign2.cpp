@@ -144,8 +144,10 @@ void frmCommPortAssign2::cbOk_Click() {
   if (ed_.link.intCommPort == 0) {
     if (setPanel2) setPanel2(GetResText(kTextComPortTitle));
   } else {
-    settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
-                          QString::number(ed_.link.intCommPort));
+    QString why;
+    if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
+                               QString::number(ed_.link.intCommPort), &why))
+      SayUnsavedSettings(ed_, why, this);
     if (setPanel2) setPanel2(QStringLiteral("COM ") + QString::number(ed_.link.intCommPort));
   }
   if (baudState_ == 1) ed_.link.strBaudRate = cboBaudRate->currentText().trimmed();

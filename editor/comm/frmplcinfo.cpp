@@ -1,11 +1,15 @@
 #include "editor/comm/frmplcinfo.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
@@ -79,13 +83,21 @@ void frmPlcInfo::FillPlcInfoText() {
   f.setPointSize(12);
   setFont(f);
   txtInfo->setFont(f);
-  const QString text = PlcInfoText(ed_);
-  txtInfo->setPlainText(QString(text).remove(u'\r'));
-  // The window shrinks to its text; it never grows.
-  const QFontMetrics fm(f);
-  const int lines = static_cast<int>(text.count(QStringLiteral("\r\n")));
-  const int needed = (frameGeometry().height() - height()) + lines * fm.lineSpacing() + 2 * txtInfo->frameWidth() +
-                     static_cast<int>(txtInfo->document()->documentMargin() * 2);
+  // The lines without the break after the last one, which would only make
+  // an empty line to scroll to.
+  QString text = PlcInfoText(ed_).remove(u'\r');
+  if (text.endsWith(u'\n')) text.chop(1);
+  txtInfo->setPlainText(text);
+  // The window shrinks to its text as it is drawn, every line whole: a line
+  // of Chinese characters is as high as the font that draws them, higher
+  // than the window font's own line. It never grows.
+  const QTextDocument* doc = txtInfo->document();
+  qreal textHeight = 2 * doc->documentMargin();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    doc->documentLayout()->blockBoundingRect(b);  // lays the line out
+    textHeight += b.layout()->boundingRect().height();
+  }
+  const int needed = (frameGeometry().height() - height()) + 2 * txtInfo->frameWidth() + int(std::ceil(textHeight));
   if (needed < height()) resize(width(), needed);
 }
 

@@ -23,8 +23,12 @@
 
 namespace {
 
-void StoreTcpip(const QString& key, const QString& value) {
-  settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), key, value);
+// Stores a key of section "TCPIP"; the first failure's reason goes into
+// unsaved (said once the dialog is done).
+void StoreTcpip(const QString& key, const QString& value, QString& unsaved) {
+  QString why;
+  if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), key, value, &why) && unsaved.isEmpty())
+    unsaved = why;
 }
 
 }  // namespace
@@ -161,6 +165,7 @@ void frmTcpipAssign3::cbOk_Click() {
     return;
   }
   const int type = type_;
+  QString unsaved;  // the reason of the first setting not saved
   int32_t port = 0;
   if (type != kConnectSerial) {
     if (txtIP->text().isEmpty()) {
@@ -213,8 +218,9 @@ void frmTcpipAssign3::cbOk_Click() {
       winsock_->RemoteHost = ed_.link.strRemoteHost;
       winsock_->RemotePort = ed_.link.intRemotePort;
     }
-    StoreTcpip(QStringLiteral("RemoteHost"), winsock_ ? winsock_->RemoteHost : ed_.link.strRemoteHost);
-    StoreTcpip(QStringLiteral("RemotePort"), QString::number(winsock_ ? winsock_->RemotePort : ed_.link.intRemotePort));
+    StoreTcpip(QStringLiteral("RemoteHost"), winsock_ ? winsock_->RemoteHost : ed_.link.strRemoteHost, unsaved);
+    StoreTcpip(QStringLiteral("RemotePort"), QString::number(winsock_ ? winsock_->RemotePort : ed_.link.intRemotePort),
+               unsaved);
     if (winsock_) winsock_->LocalPort = 0;
   };
   const auto server = [&]() {
@@ -224,7 +230,8 @@ void frmTcpipAssign3::cbOk_Click() {
       winsock_->RemoteHost.clear();
       winsock_->RemotePort = 0;
     }
-    StoreTcpip(QStringLiteral("LocalPort"), QString::number(winsock_ ? winsock_->LocalPort : ed_.link.intLocalPort));
+    StoreTcpip(QStringLiteral("LocalPort"), QString::number(winsock_ ? winsock_->LocalPort : ed_.link.intLocalPort),
+               unsaved);
   };
 
   switch (type) {
@@ -247,8 +254,11 @@ void frmTcpipAssign3::cbOk_Click() {
       break;
     default: break;
   }
-  StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0));
-  StoreTcpip(QStringLiteral("ConnectType"), QString::number(ed_.link.intConnectType));
+  StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0), unsaved);
+  StoreTcpip(QStringLiteral("ConnectType"), QString::number(ed_.link.intConnectType), unsaved);
+  // The link is set as chosen; settings the file cannot keep are said over
+  // the dialog they were chosen in.
+  if (!unsaved.isEmpty()) SayUnsavedSettings(ed_, unsaved, this);
   done(QDialog::Accepted);
   if (type == kConnectRelay && loadTethra) loadTethra();
 }

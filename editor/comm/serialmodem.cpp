@@ -36,9 +36,13 @@ namespace {
 const QString kDataMode = QStringLiteral("Data Mode");
 const QString kCommandMode = QStringLiteral("Command Mode");
 
-void SaveCommPort(const Editor& ed) {
-  settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
-                        QString::number(ed.link.intCommPort));
+// The port a PLC answered on is kept for the next start (the program's
+// own keeping: said once a run when the file cannot take it).
+void SaveCommPort(Editor& ed) {
+  QString why;
+  if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
+                             QString::number(ed.link.intCommPort), &why))
+    SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
 }
 
 bool Passed(double deadline, const QElapsedTimer& real, double seconds) {
@@ -236,8 +240,10 @@ void CommDispatcher::DialModem() {
   }
   ed_.work.strStatusMsg = GetResText(kTextDialing);
   Delay(0.11f);
-  double seconds = vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
-                                                QStringLiteral("ModemTimeout"), QStringLiteral("60")));
+  double seconds = c.intModemTimeout > 0
+                       ? c.intModemTimeout
+                       : vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
+                                                      QStringLiteral("ModemTimeout"), QStringLiteral("60")));
   if (!(seconds > 0)) seconds = 60;
   const QByteArray answer =
       ModemCommand(port_, QByteArray("atdt") + c.strPhoneNumber.toLatin1(), static_cast<float>(seconds));

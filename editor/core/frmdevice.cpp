@@ -29,10 +29,13 @@ void FillPlcTypeList(Editor& ed, QComboBox* list) {
   list->setCurrentIndex(index);
 }
 
-void ApplyPlcTypeChoice(Editor& ed, int32_t code) {
+void ApplyPlcTypeChoice(Editor& ed, int32_t code, QWidget* dialog) {
   ed.model.lngPlcType = code;
   SetPlcType(ed, code);
-  settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("PlcType"), QString::number(code));
+  QString why;
+  if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("PlcType"),
+                             QString::number(code), &why))
+    SayUnsavedSettings(ed, why, dialog);
 }
 
 PlcTypeDialog::PlcTypeDialog(Editor& ed, QWidget* parent, const QString& name) : QDialog(parent), ed_(ed) {
@@ -98,7 +101,7 @@ void frmDevice::cmdOK_Click() {
   ed_.start.blnPlcTypeCancel = false;
   if (const std::optional<int32_t> code = ChangedChoice()) {
     ed_.doc.blnPartialParseOK = false;
-    ApplyPlcTypeChoice(ed_, *code);
+    ApplyPlcTypeChoice(ed_, *code, this);
   }
   accept();
 }

@@ -28,8 +28,10 @@ inline constexpr PlcTypeEntry kPlcTypeEntries[] = {
 // "KY2" and switches the editor to model 24 at once.
 void FillPlcTypeList(Editor& ed, QComboBox* list);
 
-// Applies a chosen model: lngPlcType, SetPlcType and the stored "PlcType".
-void ApplyPlcTypeChoice(Editor& ed, int32_t code);
+// Applies a chosen model: lngPlcType, SetPlcType and the stored "PlcType";
+// the model is taken whether or not the settings file keeps it (said then,
+// over the dialog).
+void ApplyPlcTypeChoice(Editor& ed, int32_t code, QWidget* dialog);
 
 // The part both model dialogs share: the list of models with its label and
 // the OK (the default) and Cancel buttons.

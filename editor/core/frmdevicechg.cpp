@@ -46,7 +46,7 @@ void frmDeviceChg::cmdOK_Click() {
     ed_.start.blnPlcTypeChanged = true;
     ed_.devices.blnRebuildUsedComps = true;
     ed_.doc.blnPartialParseOK = false;
-    ApplyPlcTypeChoice(ed_, *code);
+    ApplyPlcTypeChoice(ed_, *code, this);
   }
   accept();
 }

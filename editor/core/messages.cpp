@@ -14,6 +14,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
+#include "editor/core/workstate.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -79,12 +80,37 @@ int ShowMessage(const QString& prompt, int buttons, const QString& title) {
   return msgbox::Show(prompt, buttons, title.isEmpty() ? ProgramTitle() : title);
 }
 
+void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over, SettingsWrite kind) {
+  bool& said = ed.err.blnUnsavedSettingsSaid;
+  if (kind == SettingsWrite::Own && (said || ed.work.strWork_Now == u"MainQuit")) return;
+  said = true;
+  const QString text = GetResText(kTextSettingsNotSaved) + why;
+  if (!over) {
+    // The window of an enclosing scope, else the one with the focus.
+    ShowMessage(text, msgbox::Exclamation, ProgramTitle());
+    return;
+  }
+  const msgbox::OwnerScope scope(over);
+  ShowMessage(text, msgbox::Exclamation, ProgramTitle());
+}
+
 void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,
                        int32_t line) {
   ed.err.err = RuntimeError{number, description, source, QString(), 0, line};
 }
 
 void ClearRuntimeError(Editor& ed) { ed.err.err = RuntimeError{}; }
+
+void ReportFileError(Editor& ed, const QString& module, const QString& proc, const QString& path, int32_t number,
+                     const QString& reason) {
+  ed.err.strErrModule = module;
+  ed.err.strErrProc = proc;
+  RaiseRuntimeError(ed, number, reason);
+  ReportError(ed, path, QString());
+  ClearRuntimeError(ed);
+}
+
+int32_t FileOpenErrorNumber(const QString& path) { return QFileInfo::exists(path) ? 75 : 53; }
 
 void SetProgramVersion(int major, int minor, int revision) {
   g_verMajor = major;

@@ -131,11 +131,16 @@ int32_t TextToLong(QString& text) {
   const int64_t v = WholeValue(text);
   if (v >= 0) return static_cast<int32_t>(v);
   // A negative reading of up to four digits is taken unsigned (&HFFFF is
-  // 65535). Five to eight digits with bit 31 set keep their 32-bit
+  // 65535). The digits are read as far as they go, as the first reading
+  // read them: what follows them (an index suffix, "&H8000Z3") is not part
+  // of the number. Five to eight digits with bit 31 set keep their 32-bit
   // two's-complement value.
-  bool ok = false;
-  const uint64_t u = text.mid(2).toULongLong(&ok, 16);
-  if (ok && u <= 0xFFFF) return static_cast<int32_t>(u);
+  uint64_t u = 0;
+  for (qsizetype i = 2; i < text.size() && IsHexChar(text[i]); ++i) {
+    const char16_t c = text[i].unicode();
+    u = u * 16 + static_cast<uint64_t>(c <= u'9' ? c - u'0' : c - u'A' + 10);
+  }
+  if (u <= 0xFFFF) return static_cast<int32_t>(u);
   return static_cast<int32_t>(v);
 }
 

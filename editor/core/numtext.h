@@ -36,8 +36,9 @@ int64_t WholeValue(const QString& text);
 // The editor's general text-to-number conversion: the value, or 32767 /
 // -32768 with the "Over 32767! (" / "Over -32768! (" message.
 int16_t TextToInteger(const QString& text);
-// Decimal text or "&H" + hex digits (up to 4 digits read unsigned, 0..65535).
-// Upper-cases the text in place. More than 8 hex digits: "Over 8 digits! ("
+// Decimal text or "&H" + hex digits (up to 4 digits read unsigned, 0..65535),
+// read as far as they go: what follows the digits is ignored ("&H8000Z3" is
+// 32768). Upper-cases the text in place. More than 8 hex digits: "Over 8 digits! ("
 // message and the value of the first 10 characters.
 int32_t TextToLong(QString& text);
 

@@ -1,5 +1,6 @@
 #include "editor/core/realnum.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -33,8 +34,13 @@ QString SingleBitsText(int32_t bits) {
 QString SingleBitsFileText(int32_t bits) {
   const float f = LongBitsToSingle(bits);
   if (!std::isfinite(f)) return QStringLiteral("H") + Hex8OfLong(bits);
-  char buffer[32];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, f);
+  // The shortest digits that read back as the same single, in the shorter
+  // of the plain and the exponent form; a whole number beyond 9 digits
+  // (1024716636160) in the exponent form, whose digits are all significant.
+  char buffer[48];
+  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, f);
+  if (std::count_if(buffer, r.ptr, [](char c) { return c >= '0' && c <= '9'; }) > 9)
+    r = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
   return QString::fromLatin1(buffer, r.ptr - buffer).toUpper();
 }
 

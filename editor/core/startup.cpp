@@ -1,6 +1,8 @@
 #include "editor/core/startup.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -183,13 +185,14 @@ void LoadColorTable(Editor& ed) {
   }
 }
 
-void StoreColorTable(const Editor& ed) {
-  const QString section = QString::fromLatin1(kColorSection);
+bool StoreColorTable(const Editor& ed, QString* why) {
+  QList<QPair<QString, QString>> values;
   for (int i = 0; i < kColorCount; ++i) {
     QString key;
     SettingsColorKey(i, key);
-    settings::SaveSetting(ProgramTitle(), section, key, QString::number(ed.start.lngColorValues[i]));
+    values.append({key, QString::number(ed.start.lngColorValues[i])});
   }
+  return settings::SaveSettings(ProgramTitle(), QString::fromLatin1(kColorSection), values, why);
 }
 
 // --- Expansion modules ---

@@ -42,8 +42,9 @@ void InitColorTable(Editor& ed);
 // Reads the 27 stored colours; a missing or unreadable value keeps the
 // current one.
 void LoadColorTable(Editor& ed);
-// Writes the 27 colours as decimal texts.
-void StoreColorTable(const Editor& ed);
+// Writes the 27 colours as decimal texts, in one write of the file; false
+// with the reason in why when the settings file cannot keep them.
+bool StoreColorTable(const Editor& ed, QString* why = nullptr);
 // The default of one stored colour (0x00BBGGRR); 0 outside 0..26.
 int32_t DefaultColor(int index);
 // A stored colour text read as a 32-bit number, or nothing when it is not a

@@ -20,10 +20,18 @@ void RegisterFontSubstitutes() {
       "\u7d30\u660e\u9ad4", "\u65b0\u7d30\u660e\u9ad4", "\u5b8b\u4f53", "\u65b0\u5b8b\u4f53",
   };
   const QStringList installed = ScreenFonts();
+  // The Chinese characters of a text in a Latin font are drawn by the
+  // Chinese stand-in, as Windows links its Chinese fonts to its Latin ones,
+  // whatever other fonts the system has.
+  const QString chinese = FontSubstitute(QStringLiteral("MingLiU"));
   for (const char* n : kNames) {
     const QString name = QString::fromUtf8(n);
     const QString sub = FontSubstitute(name);
-    if (!sub.isEmpty() && !installed.contains(name) && installed.contains(sub)) QFont::insertSubstitution(name, sub);
+    if (sub.isEmpty() || installed.contains(name) || !installed.contains(sub)) continue;
+    QStringList subs{sub};
+    if (sub != chinese && installed.contains(chinese)) subs << chinese;
+    QFont::removeSubstitutions(name);
+    QFont::insertSubstitutions(name, subs);
   }
 }
 

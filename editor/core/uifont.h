@@ -13,7 +13,9 @@ QStringList ScreenFonts();
 
 // Tells Qt to draw each Windows font name with its installed substitute
 // (FontSubstitute), so a window that asks for "MS Sans Serif" gets the
-// font with the same metrics.
+// font with the same metrics; the Chinese characters of the Latin ones come
+// from the Chinese substitute (WenQuanYi Zen Hei) whatever other fonts the
+// system has.
 void RegisterFontSubstitutes();
 
 // A font of the given family and point size.

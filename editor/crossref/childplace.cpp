@@ -1,7 +1,9 @@
 #include "editor/crossref/childplace.h"
 
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPair>
 #include <QWidget>
 #include <algorithm>
 
@@ -41,9 +43,9 @@ QRect RestoreChildPlace(QWidget* w, const ChildPlaceKeys& keys) {
   return remembered;
 }
 
-void StoreChildPlace(QWidget* w, const ChildPlaceKeys& keys, const QRect& was) {
+bool StoreChildPlace(QWidget* w, const ChildPlaceKeys& keys, const QRect& was, QString* why) {
   if (w->isMinimized() || w->isMaximized()) w->showNormal();
-  if (w->isMinimized() || w->isMaximized()) return;
+  if (w->isMinimized() || w->isMaximized()) return true;
   const QRect g = w->geometry();
   const int values[4] = {twips::FromPixels(g.top()), twips::FromPixels(g.left()), twips::FromPixels(g.width()),
                          twips::FromPixels(g.height())};
@@ -51,9 +53,9 @@ void StoreChildPlace(QWidget* w, const ChildPlaceKeys& keys, const QRect& was) {
   const int before[4] = {was.top(), was.left(), was.width(), was.height()};
   bool changed = false;
   for (int i = 0; i < 4; ++i) changed = changed || (names[i] && values[i] != before[i]);
-  if (!changed) return;
+  if (!changed) return true;
+  QList<QPair<QString, QString>> place;
   for (int i = 0; i < 4; ++i)
-    if (names[i])
-      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QString::fromLatin1(names[i]),
-                          QString::number(values[i]));
+    if (names[i]) place.append({QString::fromLatin1(names[i]), QString::number(values[i])});
+  return settings::SaveSettings(ProgramTitle(), QStringLiteral("Settings"), place, why);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -21,5 +22,7 @@ struct ChildPlaceKeys {
 // Moves the window (its frame) to the stored place; returns the place as
 // read (x left, y top, width, height), to compare at unload.
 QRect RestoreChildPlace(QWidget* frame, const ChildPlaceKeys& keys);
-// Writes the window's place when it differs from the remembered one.
-void StoreChildPlace(QWidget* frame, const ChildPlaceKeys& keys, const QRect& remembered);
+// Writes the window's place when it differs from the remembered one, in
+// one write of the file; false with the reason in why when the settings
+// file cannot keep it.
+bool StoreChildPlace(QWidget* frame, const ChildPlaceKeys& keys, const QRect& remembered, QString* why = nullptr);

@@ -131,7 +131,7 @@ frmCrossRef::frmCrossRef(Editor& ed, std::shared_ptr<CrossRefList> list, QMdiAre
 }
 
 frmCrossRef::~frmCrossRef() {
-  Form_Unload();
+  Form_Unload(false);
   // The grid lets go of the list first: it must not read it any more. The
   // entries' texts go; the room of the rows stays for the next open.
   MSFlexGrid1->setModel(nullptr);
@@ -167,10 +167,13 @@ void frmCrossRef::Form_Load() {
   FillGrid();
 }
 
-void frmCrossRef::Form_Unload() {
+void frmCrossRef::Form_Unload(bool sayUnsaved) {
   if (unloaded_) return;
   unloaded_ = true;
-  StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kPlaceKeys, remembered_);
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kPlaceKeys, remembered_, &why) && sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   if (onClosed) onClosed();
 }
 

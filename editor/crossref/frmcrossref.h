@@ -73,7 +73,9 @@ class frmCrossRef : public QWidget {
 
  private:
   void Form_Load();
-  void Form_Unload();
+  // sayUnsaved false: a place the settings file cannot keep goes without a
+  // word (the window is being destroyed).
+  void Form_Unload(bool sayUnsaved = true);
   void Rebuild();
   // The grid shows the list anew (after a build or a sort).
   void FillGrid();

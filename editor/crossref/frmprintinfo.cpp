@@ -100,12 +100,15 @@ frmPrintInfo::frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* m
   remembered_ = RestoreChildPlace(frame, kResListKeys);
 }
 
-frmPrintInfo::~frmPrintInfo() { Form_Unload(); }
+frmPrintInfo::~frmPrintInfo() { Form_Unload(false); }
 
-void frmPrintInfo::Form_Unload() {
+void frmPrintInfo::Form_Unload(bool sayUnsaved) {
   if (unloaded_) return;
   unloaded_ = true;
-  StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResListKeys, remembered_);
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResListKeys, remembered_, &why) && sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   if (onClosed) onClosed();
 }
 

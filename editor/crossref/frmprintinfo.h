@@ -49,7 +49,9 @@ class frmPrintInfo : public QWidget {
   void Rebuild();
   void ScrollToClass(int index);
   void FillGrid();
-  void Form_Unload();
+  // sayUnsaved false: a place the settings file cannot keep goes without a
+  // word (the window is being destroyed).
+  void Form_Unload(bool sayUnsaved = true);
 
   Editor& ed_;
   ResourceListFilters& filters_;

@@ -204,7 +204,7 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   s_.blnResClassChanged.fill(false);
 }
 
-frmResourceUsing::~frmResourceUsing() { Form_Unload(); }
+frmResourceUsing::~frmResourceUsing() { Form_Unload(false); }
 
 namespace {
 
@@ -290,11 +290,15 @@ void frmResourceUsing::FitRightColumn() {
   setFixedSize(width() + grow, height());
 }
 
-void frmResourceUsing::Form_Unload() {
+void frmResourceUsing::Form_Unload(bool sayUnsaved) {
   if (unloaded_) return;
   unloaded_ = true;
   UnhookGridForm(ed_, this);
-  StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()));
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()), &why) &&
+      sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   if (onClosed) onClosed();
 }
 

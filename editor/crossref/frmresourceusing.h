@@ -91,7 +91,9 @@ class frmResourceUsing : public QDialog {
   void ApplyTexts();
   void ApplySubSizeTexts(int cls);
   void Close();
-  void Form_Unload();
+  // sayUnsaved false: a place the settings file cannot keep goes without a
+  // word (the window is being destroyed).
+  void Form_Unload(bool sayUnsaved = true);
 
   Editor& ed_;
   UsageMapState& s_;

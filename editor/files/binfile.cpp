@@ -51,35 +51,39 @@ QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {
   return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+// Eight bytes of a field as one word, to look at them together.
+uint64_t Word(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+constexpr uint64_t kBlanks = 0x2020202020202020ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+}  // namespace
+
 QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks) {
   const char* p = bytes.data();
   qsizetype from = 0, to = bytes.size();
   // Most fields of a file are blank, or plain ASCII padded with blanks: the
-  // blanks are cut from the bytes, and only the rest is looked at.
+  // blanks are cut from the bytes, eight at a time, and only the rest is
+  // looked at.
+  while (to - from >= 8 && Word(p + to - 8) == kBlanks) to -= 8;
   while (to > from && p[to - 1] == ' ') --to;
   if (to == from) return QString();
-  for (qsizetype i = 0; i < to; ++i)
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      const QString text = ansi::Decode(bytes.toByteArray(), cp);
-      return blanks == Blanks::Both ? vb::Trim(text) : vb::RTrim(text);
-    }
+  qsizetype i = 0;
+  bool ascii = true;
+  for (; i + 8 <= to && ascii; i += 8) ascii = (Word(p + i) & kHighBits) == 0;
+  for (; i < to && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+  if (!ascii) {
+    const QString text = ansi::Decode(bytes.toByteArray(), cp);
+    return blanks == Blanks::Both ? vb::Trim(text) : vb::RTrim(text);
+  }
   if (blanks == Blanks::Both)
     while (from < to && p[from] == ' ') ++from;
   return QString::fromLatin1(p + from, to - from);
-}
-
-uint8_t Reader::Byte() {
-  if (pos_ >= data_.size()) {
-    ended_ = true;
-    return 0;
-  }
-  return static_cast<uint8_t>(data_[pos_++]);
-}
-
-int16_t Reader::Int16() {
-  const uint16_t lo = Byte();
-  const uint16_t hi = Byte();
-  return static_cast<int16_t>(lo | (hi << 8));
 }
 
 int32_t Reader::Int32() {

@@ -60,8 +60,21 @@ class Reader {
  public:
   explicit Reader(const QByteArray& data, qsizetype pos = 0) : data_(data), pos_(pos) {}
 
-  uint8_t Byte();
-  int16_t Int16();
+  uint8_t Byte() {
+    if (pos_ < data_.size()) return static_cast<uint8_t>(data_.constData()[pos_++]);
+    ended_ = true;
+    return 0;
+  }
+  int16_t Int16() {
+    if (pos_ + 2 > data_.size()) {
+      const uint16_t lo = Byte();
+      const uint16_t hi = Byte();
+      return static_cast<int16_t>(lo | hi << 8);
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(data_.constData()) + pos_;
+    pos_ += 2;
+    return static_cast<int16_t>(p[0] | p[1] << 8);
+  }
   int32_t Int32();
   // n bytes (fewer remain: the rest is zero and the reader is ended); a
   // negative n reads nothing.

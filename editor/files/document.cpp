@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -187,22 +189,46 @@ bool OpenFile1(Editor& ed, bool il) {
   return OpenFile(ed, name, offerIl && IsIlPath(name));
 }
 
-bool OpenFile(Editor& ed, const QString& path, bool il) {
-  if (il) return OpenIlPath(ed, path);
+namespace {
 
+// The whole of an open file, in a buffer of the file's size (readAll grows
+// its buffer well past the size of a large file), with whatever a file that
+// grew meanwhile or one of no known size holds on top.
+QByteArray ReadWholeFile(QFile& f) {
+  QByteArray data;
+  const qint64 size = f.isSequential() ? 0 : f.size();
+  if (size > 0) {
+    data = QByteArray(size, Qt::Uninitialized);
+    data.truncate(std::max<qint64>(f.read(data.data(), size), 0));
+  }
+  data += f.readAll();
+  return data;
+}
+
+// A project file that the open took in place of the open document.
+struct TakenFile {
+  int16_t rows = 0;
+  bool complete = false;
+};
+
+// Reads the project file and, when it is one, puts it into the editor in
+// place of the open document; nothing (and a message) for a file it
+// refuses. The file's bytes and their image are gone once it returns, so
+// that the translation after it works in memory they leave.
+std::optional<TakenFile> TakeProjectFile(Editor& ed, const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
-    return false;
+    return std::nullopt;
   }
   Status(ed, GetResText(kTextCheckingFileFormat));
   Delay(0.11f);
-  const QByteArray data = f.readAll();
+  const QByteArray data = ReadWholeFile(f);
   const bool readOk = f.error() == QFileDevice::NoError;
   f.close();
   if (!readOk) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
-    return false;
+    return std::nullopt;
   }
   // Temporary files of a save of this file that was killed go now.
   filesave::RemoveLeftovers(path, BackupPathOf(path));
@@ -210,16 +236,16 @@ bool OpenFile(Editor& ed, const QString& path, bool il) {
   const projfile::ProjectImage img = projfile::ParseProjectFile(data);
   if (img.result == projfile::ReadResult::BadHeader) {
     ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
-    return false;
+    return std::nullopt;
   }
   AddRecentFile(ed, path);
   if (img.result == projfile::ReadResult::TooBig) {
     ShowMessage(GetResText(kTextTooBig), msgbox::Exclamation, QString());
-    return false;
+    return std::nullopt;
   }
   if (img.result == projfile::ReadResult::Damaged) {
     ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
-    return false;
+    return std::nullopt;
   }
 
   // The file is taken: from here on it replaces the open document.
@@ -232,7 +258,7 @@ bool OpenFile(Editor& ed, const QString& path, bool il) {
   const bool complete = img.result == projfile::ReadResult::Complete;
   projfile::ApplyLadderGrid(ed, img);
   if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
-  if (img.grid.size() == static_cast<size_t>(img.rows)) {
+  if (img.gridRows == img.rows) {
     if (img.preModel && IsKnownModel(*img.preModel) && *img.preModel != ed.model.lngPlcType) {
       ed.model.lngPlcType = *img.preModel;
       SetPlcType(ed, *img.preModel);
@@ -251,8 +277,19 @@ bool OpenFile(Editor& ed, const QString& path, bool il) {
   }
   if (!complete) ShowMessage(GetResText(kTextFileNotCompleted), msgbox::Exclamation, QString());
   projfile::ShowCutTexts(img);
+  return TakenFile{img.rows, complete};
 
-  ed.ladder.intLadderLength = img.rows > ed.start.intRowsPerScreen ? static_cast<int16_t>(img.rows + 1)
+}
+
+}  // namespace
+
+bool OpenFile(Editor& ed, const QString& path, bool il) {
+  if (il) return OpenIlPath(ed, path);
+
+  const std::optional<TakenFile> taken = TakeProjectFile(ed, path);
+  if (!taken) return false;
+  const bool complete = taken->complete;
+  ed.ladder.intLadderLength = taken->rows > ed.start.intRowsPerScreen ? static_cast<int16_t>(taken->rows + 1)
                                                                   : ed.start.intRowsPerScreen;
   ShowDocument(ed, path);
   ed.doc.strProjectFile = path;
@@ -284,26 +321,29 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
   else if (suggested.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0)
     suggested.chop(3);
 
+  // The IL entry of the dialog's types.
+  constexpr int kIlType = 2;
   QString name;
+  bool asIl = false;
   for (;;) {
     dialogs::FileRequest req;
     req.filter = GetResText(offerIl ? kTextObjectFilePlcIl : kTextObjectFilePlc);
-    if (offerIl && il) req.filterIndex = 2;  // Save as IL: the IL entry
+    if (offerIl && il) req.filterIndex = kIlType;  // Save as IL: the IL type first
     req.initialDir = ProjectFolder(ed);
     req.fileName = suggested;
     req.overwritePrompt = false;
-    const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-    if (!chosen || chosen->isEmpty()) return SaveResult::NotSaved;
-    name = *chosen;
-    // A name typed without an extension gets the one of the chosen kind, so
-    // that the Open dialog's filter shows the file.
-    name = offerIl && il ? dialogs::WithExtension(name, QStringLiteral("IL"))
-                         : dialogs::WithExtension(name, QStringLiteral("PLC"), offerIl ? QStringList{"IL"} : QStringList{});
+    const std::optional<dialogs::SaveChoice> chosen = dialogs::Current().SaveFileChoice(req);
+    if (!chosen || chosen->path.isEmpty()) return SaveResult::NotSaved;
+    // The type chosen in the dialog is the kind written; the name gets its
+    // extension, so that the Open dialog's filter shows the file.
+    const dialogs::SaveChoice target = dialogs::SavedKind(req.filter, *chosen, dialogs::KindBy::Type);
+    name = target.path;
+    asIl = offerIl && target.filterIndex == kIlType;
     // The old file stays until the new one has been written in full.
     if (MayReplace(name)) break;
   }
 
-  if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? SaveResult::Saved : SaveResult::NotSaved;
+  if (asIl) return blnSaveFileIL(ed, name) ? SaveResult::Saved : SaveResult::NotSaved;
 
   if (!blnSaveFile(ed, name)) return SaveResult::NotSaved;
   if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(name));
@@ -312,8 +352,10 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
     ed.project.blnFileNamed = true;
     if (!ed.doc.strProjectFile.isEmpty()) {
       ed.project.strActFile = ed.doc.strProjectFile;
-      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
-                            ed.doc.strProjectFile);
+      QString why;
+      if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
+                                 ed.doc.strProjectFile, &why))
+        SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
     }
   }
   ed.doc.strProjectFile = name;

@@ -47,6 +47,8 @@ bool OpenFile1(Editor& ed, bool il);
 bool OpenFile(Editor& ed, const QString& path, bool il = false);
 
 // Save As: Saved, or NotSaved when the user cancelled or the save failed.
+// il shows the IL type first; the type the user leaves chosen is the kind
+// written (a project, or an IL program file), its extension on the name.
 SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il);
 // Save of an "Old" document to its own path, the previous file kept as
 // path + ".BAK": Saved or NotSaved. A document read only in part goes

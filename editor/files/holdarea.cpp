@@ -141,15 +141,13 @@ bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error) {
 
 bool LoadHoldAreaFromPath(Editor& ed, const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    ed.err.strErrModule = QStringLiteral("frmHoldArea");
-    ed.err.strErrProc = QStringLiteral("OpenFile2");
-    RaiseRuntimeError(ed, 53, f.errorString());
-    ReportError(ed, path, QString());
-    ClearRuntimeError(ed);
+  const auto failed = [&](int32_t number) {
+    ReportFileError(ed, QStringLiteral("frmHoldArea"), QStringLiteral("OpenFile2"), path, number, f.errorString());
     return false;
-  }
+  };
+  if (!f.open(QIODevice::ReadOnly)) return failed(FileOpenErrorNumber(path));
   const QByteArray data = f.readAll();
+  if (f.error() != QFileDevice::NoError) return failed(75);
   f.close();
   // Neither another file nor a damaged one changes the image.
   if (data.left(8) != QByteArray(kHoldAreaTag)) {

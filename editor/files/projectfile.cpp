@@ -111,34 +111,28 @@ bool IsCommentRow(const typLadderRow& o) { return o.code == 'U' && o.instruction
 
 // --- Parsing of the parts ---
 
+// The rows are read in place (GridRow): only how many stand complete in
+// the file is taken here.
 bool ParseGrid(Reader& r, ProjectImage& img) {
-  img.grid.reserve(static_cast<size_t>(img.rows));
-  for (int row = 0; row < img.rows; ++row) {
-    RawRow rr;
-    for (RawCell& c : rr.cells) {
-      c.code = r.Int16();
-      c.upLink = r.Int16();
-      c.downLink = r.Int16();
-      r.Bytes(c.text);
-    }
-    rr.code = r.Int16();
-    rr.upLink = r.Int16();
-    rr.downLink = r.Int16();
-    r.Bytes(rr.operand);
-    r.Bytes(rr.instruction);
-    if (r.Ended()) return false;  // the row is incomplete: not kept
-    img.grid.push_back(std::move(rr));
+  img.gridAt = static_cast<int32_t>(r.Pos());
+  const qsizetype complete = std::min<qsizetype>(img.rows, r.Remaining() / kRowBytes);
+  img.gridRows = static_cast<int>(complete);
+  r.Skip(complete * kRowBytes);
+  if (complete < img.rows) {
+    r.Skip(kRowBytes);  // the row is incomplete: not kept
+    return false;
   }
   return true;
 }
 
 bool ParseComments(Reader& r, ProjectImage& img) {
   const int level = img.level;
-  const int nick = level == 0 ? 10 : 16;
+  const int nick = img.nicknameBytes = level == 0 ? 10 : kNicknameBytes;
   for (;;) {
     const int code = r.Int16();
     RawComment c;
     c.code = code;
+    c.at = static_cast<int32_t>(r.Pos());
     bool record = false, xy = false;
     if (code >= 0 && code <= 1023) {
       record = xy = true;
@@ -158,12 +152,12 @@ bool ParseComments(Reader& r, ProjectImage& img) {
       return false;
     }
     if (record) {
-      c.nickname = r.Bytes(nick);
-      c.comment = r.Bytes(72);
-      if (xy) c.wiring = r.Bytes(10);
+      r.Skip(nick + kCommentBytes);
+      c.wiring = xy;
+      if (xy) r.Skip(kWiringBytes);
     }
     if (r.Ended()) return false;
-    if (record) img.comments.push_back(std::move(c));
+    if (record) img.comments.push_back(c);
   }
 }
 
@@ -477,9 +471,9 @@ void WriteCompComments(const Editor& ed, Writer& w, ansi::CodePage cp) {
       const typCompInfo& rec = table[i];
       if (blank(rec.nickname) && blank(rec.comment) && blank(rec.wiring)) continue;
       w.Int16(static_cast<int16_t>(codeBase + first + i));
-      w.Text(rec.nickname, 16, cp);
-      w.Text(rec.comment, 72, cp);
-      if (xy) w.Text(rec.wiring, 10, cp);
+      w.Text(rec.nickname, kNicknameBytes, cp);
+      w.Text(rec.comment, kCommentBytes, cp);
+      if (xy) w.Text(rec.wiring, kWiringBytes, cp);
     }
   };
   for (const Segment& s : WriterSegments(ed))
@@ -600,8 +594,37 @@ std::optional<int32_t> PreReadPlcType(const QByteArray& data, qsizetype pos) {
   return std::nullopt;
 }
 
+RawRow GridRow(const ProjectImage& img, int row) {
+  Reader r(img.bytes, img.gridAt + static_cast<qsizetype>(row) * kRowBytes);
+  RawRow rr;
+  for (RawCell& c : rr.cells) {
+    c.code = r.Int16();
+    c.upLink = r.Int16();
+    c.downLink = r.Int16();
+    r.Bytes(c.text);
+  }
+  rr.code = r.Int16();
+  rr.upLink = r.Int16();
+  rr.downLink = r.Int16();
+  r.Bytes(rr.operand);
+  r.Bytes(rr.instruction);
+  return rr;
+}
+
+QByteArrayView NicknameField(const ProjectImage& img, const RawComment& c) {
+  return QByteArrayView(img.bytes).sliced(c.at, img.nicknameBytes);
+}
+QByteArrayView CommentField(const ProjectImage& img, const RawComment& c) {
+  return QByteArrayView(img.bytes).sliced(c.at + img.nicknameBytes, kCommentBytes);
+}
+QByteArrayView WiringField(const ProjectImage& img, const RawComment& c) {
+  if (!c.wiring) return QByteArrayView();
+  return QByteArrayView(img.bytes).sliced(c.at + img.nicknameBytes + kCommentBytes, kWiringBytes);
+}
+
 ProjectImage ParseProjectFile(const QByteArray& data) {
   ProjectImage img;
+  img.bytes = data;
   img.codePage = ansi::Current();
   Reader r(data);
   if (!ReadFileHeader(r, img.rows, img.version)) {
@@ -653,8 +676,8 @@ void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   auto text = [cp](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
   ClearLadderGrid(ed, true);
   bool compare = false;
-  for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
-    const RawRow& rr = img.grid[r];
+  for (int r = 0; r < img.gridRows && r < kLadderRows; ++r) {
+    const RawRow rr = GridRow(img, r);
     for (int c = 0; c < kLadderColumns; ++c) {
       const RawCell& rc = rr.cells[c];
       typFileCell cell{rc.code, rc.upLink, rc.downLink, text(rc.text)};
@@ -740,9 +763,9 @@ void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   // blanks the fields are padded with are left out before decoding.
   const CommentSegments segs = CommentSegmentsOf(ed);
   for (const RawComment& c : img.comments)
-    StoreInSegments(ed, segs, c.code, binfile::DecodeTrimmed(c.nickname, cp, binfile::Blanks::Right),
-                    binfile::DecodeTrimmed(c.comment, cp, binfile::Blanks::Both),
-                    binfile::DecodeTrimmed(c.wiring, cp, binfile::Blanks::Both));
+    StoreInSegments(ed, segs, c.code, binfile::DecodeTrimmed(NicknameField(img, c), cp, binfile::Blanks::Right),
+                    binfile::DecodeTrimmed(CommentField(img, c), cp, binfile::Blanks::Both),
+                    binfile::DecodeTrimmed(WiringField(img, c), cp, binfile::Blanks::Both));
 }
 
 void ResetPrintTitles(Editor& ed) {

@@ -40,6 +40,9 @@ inline constexpr int kOcfBytes = 64;
 inline constexpr int kRowBytes = 10 * kCellBytes + kOcfBytes;  // 174
 inline constexpr int kMaxHeaderRows = 16383;
 inline constexpr int16_t kCommentEnd = -7968;  // E0E0 hex
+inline constexpr int kNicknameBytes = 16;  // 10 in the oldest format
+inline constexpr int kCommentBytes = 72;
+inline constexpr int kWiringBytes = 10;
 inline constexpr int kNetCommentWidth = 200;
 inline constexpr int kPrintTitleWidth = 32;
 
@@ -104,8 +107,8 @@ QByteArray BuildProjectFile(const Editor& ed, int16_t rows);
 // version tag and row count; false for a bad header.
 bool ReadFileHeader(binfile::Reader& r, int16_t& rows, QString& version);
 
-// The grid's text fields as they stand in the file, in fields of their
-// own size (a project holds some 100,000 of them).
+// A grid row as the file holds it, its text fields in fields of their own
+// size (a project holds some 100,000 of them).
 struct RawCell {
   int16_t code = 0, upLink = 0, downLink = 0;
   std::array<char, 5> text{};
@@ -116,9 +119,14 @@ struct RawRow {
   std::array<char, 5> operand{};
   std::array<char, 53> instruction{};
 };
+// A comment record: its code and where its fields stand in the file's
+// bytes (ProjectImage::bytes), read in place rather than copied (a project
+// holds some 16,000 of them): the nickname, the comment (72 bytes) and, for
+// an X or Y device, the wiring (10 bytes).
 struct RawComment {
   int code = 0;
-  QByteArray nickname, comment, wiring;
+  int32_t at = 0;
+  bool wiring = false;
 };
 struct RawFileReg {
   int16_t value = -1;
@@ -155,11 +163,14 @@ struct ProjectImage {
   QString version;
   int level = -1;
   int16_t rows = 0;
-  std::vector<RawRow> grid;               // the complete rows read
+  int gridRows = 0;                       // the complete rows read (GridRow), of kRowBytes each
+  int32_t gridAt = 0;                     // where the first stands in bytes
   bool compareInFile = false;
   std::optional<int32_t> preModel;        // the model found behind the grid
   bool commentsRead = false;              // the comment section ended properly
   std::vector<RawComment> comments;
+  QByteArray bytes;                       // the file's bytes, shared, which the comments point into
+  int nicknameBytes = kNicknameBytes;     // the nickname field's width at the file's level
   bool areasRead = false;                 // the area loop ran (tags Tesk002..5)
   bool areasEndedEarly = false;           // an area body ran past the end
   std::vector<RawArea> areas;
@@ -173,6 +184,12 @@ struct ProjectImage {
 
 // Takes the bytes of a project file apart; changes nothing in the editor.
 ProjectImage ParseProjectFile(const QByteArray& data);
+// Row r (0 .. gridRows - 1) of the grid read, from the file's bytes.
+RawRow GridRow(const ProjectImage& img, int r);
+// The fields of a comment record of the image, as the file holds them.
+QByteArrayView NicknameField(const ProjectImage& img, const RawComment& c);
+QByteArrayView CommentField(const ProjectImage& img, const RawComment& c);
+QByteArrayView WiringField(const ProjectImage& img, const RawComment& c);  // empty but for X and Y
 
 // The model the file names: "PlcType" in its last 11 bytes, else the first
 // "PlcType" found from pos on; nothing when neither is there.

@@ -10,14 +10,21 @@ namespace {
 const QString kSection = QStringLiteral("FN_RecentOpenFiles");
 }  // namespace
 
-void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
+void ReadRecentFiles(Editor& ed) {
   for (int n = 0; n < kRecentFilesShown; ++n) {
     const QString value = settings::GetSetting(ProgramTitle(), kSection, QString::number(n), QString());
+    if (value.isEmpty()) return;
+    ed.project.strRecentFiles[n] = value;
+  }
+}
+
+void ShowRecentFileMenu(const Editor& ed, RecentMenu& menu) {
+  for (int n = 0; n < kRecentFilesShown; ++n) {
+    const QString& value = ed.project.strRecentFiles[n];
     if (value.isEmpty()) {
       menu.separatorVisible = n > 0;
       return;
     }
-    ed.project.strRecentFiles[n] = value;
     menu.items[n].caption = QStringLiteral("&") + QString::number(n + 1) + QStringLiteral(".") + EscapeMnemonics(value);
     menu.items[n].visible = true;
   }
@@ -38,8 +45,11 @@ void AddRecentFile(Editor& ed, const QString& pathIn) {
   list[0] = path;
   QList<QPair<QString, QString>> values;
   for (int i = 0; i < kRecentFilesShown; ++i) values.append({QString::number(i), list[i]});
-  settings::SaveSettings(ProgramTitle(), kSection, values);
   ed.project.blnRecentFilesChanged = true;
+  // The menu shows the list for this run whether or not the file keeps it.
+  QString why;
+  if (!settings::SaveSettings(ProgramTitle(), kSection, values, &why))
+    SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
 }
 
 bool IsIlPath(const QString& path) { return path.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0; }

@@ -20,16 +20,19 @@ struct RecentMenu {
   bool separatorVisible = true;  // mnuFileBar2
 };
 
-// Rereads the four keys into strRecentFiles and updates the menu: item n + 1
-// is "&" + (n + 1) + "." + the path; at the first empty key the separator is
-// shown when n > 0, hidden when n = 0, and the items from there on keep
-// their state.
-void LoadRecentFileMenu(Editor& ed, RecentMenu& menu);
+// Reads the four keys into strRecentFiles, up to the first empty one (the
+// entries from there on stay): at the program's load.
+void ReadRecentFiles(Editor& ed);
+// The menu of the list of this run: item n + 1 is "&" + (n + 1) + "." +
+// the path; at the first empty entry the separator is shown when n > 0,
+// hidden when n = 0, and the items from there on keep their state.
+void ShowRecentFileMenu(const Editor& ed, RecentMenu& menu);
 
 // Puts a path at the head of the list (a path already listed moves up,
 // exact comparison; otherwise every entry moves one down and the fourth
 // falls off to index 4), writes the four keys and marks the menu for
-// rebuilding.
+// rebuilding. The menu shows the list whether or not the settings file
+// keeps it; a failure is said once a run.
 void AddRecentFile(Editor& ed, const QString& path);
 
 // True when the path's last three characters are ".IL" in any case.

@@ -34,16 +34,19 @@ bool IsWide(const Editor& ed) {
   return ed.assembly.strFunClass == QLatin1String("DFUN") || ed.assembly.strFunClass == QLatin1String("DPFUN");
 }
 
-bool Find(Editor& ed, const FunTextTable& table, const QString& name, const char* cls, int stride, bool wide) {
-  for (int fn = 0; fn < kFunctionCount; ++fn) {
-    if (table[fn] != name) continue;
-    ed.assembly.strFunClass = QString::fromLatin1(cls);
-    ed.assembler.intFunNo = static_cast<int16_t>(fn);
-    ed.assembler.intOperandStride = static_cast<int16_t>(stride);
-    if (wide) ed.assembler.blnFun32 = true;
-    return true;
-  }
-  return false;
+// The look-up's answer for a name found in a form: its class, number,
+// operand stride and width.
+void TakeForm(Editor& ed, FunForm form, int16_t fn) {
+  static const struct {
+    const char* cls;
+    int16_t stride;
+    bool wide;
+  } kForms[kFunFormCount] = {{"WFUN", 2, false}, {"DFUN", 3, true}, {"PFUN", 2, false}, {"DPFUN", 3, true}, {"MFUN", 1, false}};
+  const auto& f = kForms[form];
+  ed.assembly.strFunClass = QString::fromLatin1(f.cls);
+  ed.assembler.intFunNo = fn;
+  ed.assembler.intOperandStride = f.stride;
+  if (f.wide) ed.assembler.blnFun32 = true;
 }
 
 // Flag of a device letter in an operand kind, with its refusal code and
@@ -131,14 +134,15 @@ void LookupAppMnemonic(Editor& ed, const QString& mnemonic) {
   as.intAsmBasicIndex = -1;
   a.strFunClass.clear();
   as.blnFun32 = false;
-  const InstructionTables& t = ed.instr;
-  // Absent functions are stored as "": an empty mnemonic is no instruction.
-  const bool found = !mnemonic.isEmpty() &&
-                     (Find(ed, t.strFunMnem16, mnemonic, "WFUN", 2, false) ||
-                      Find(ed, t.strFunMnem32, mnemonic, "DFUN", 3, true) ||
-                      Find(ed, t.strFunMnemP, mnemonic, "PFUN", 2, false) ||
-                      Find(ed, t.strFunMnem32P, mnemonic, "DPFUN", 3, true) ||
-                      Find(ed, t.strFunMnemM, mnemonic, "MFUN", 1, false));
+  // The forms in their order, each table from number 0 upwards: the first
+  // that holds the name wins.
+  const FunFormNumbers forms = FunFormsOf(ed.instr, mnemonic);
+  bool found = false;
+  for (int form = 0; form < kFunFormCount && !found; ++form) {
+    if (forms[form] < 0) continue;
+    TakeForm(ed, static_cast<FunForm>(form), forms[form]);
+    found = true;
+  }
   if (!found) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 1);
     a.strAsmError = GetResText(kTextErrorAppliedInstructionMnemonic);

@@ -152,25 +152,14 @@ void AssembleLine(Editor& ed, const QString& line) {
   }
 }
 
-namespace {
-
-bool FindIn(Editor& ed, const FunTextTable& table, const QString& name, const char* cls) {
-  for (int fn = 0; fn < kFunctionCount; ++fn) {
-    if (table[fn] == name) {
-      ed.assembly.strFunClass = QString::fromLatin1(cls);
-      ed.assembler.intFunNo = static_cast<int16_t>(fn);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 bool IsDoubleWordMnemonic(Editor& ed, const QString& mnemonic) {
   ed.assembler.blnFun32 = false;
-  if (mnemonic.isEmpty()) return false;  // absent functions are stored as ""
-  if (FindIn(ed, ed.instr.strFunMnem32, mnemonic, "DFUN") || FindIn(ed, ed.instr.strFunMnem32P, mnemonic, "DPFUN")) {
+  // The D form first, then the DP form (an empty name is in neither).
+  const FunFormNumbers forms = FunFormsOf(ed.instr, mnemonic);
+  const FunForm form = forms[kForm32] >= 0 ? kForm32 : kForm32P;
+  if (forms[form] >= 0) {
+    ed.assembly.strFunClass = QString::fromLatin1(form == kForm32 ? "DFUN" : "DPFUN");
+    ed.assembler.intFunNo = forms[form];
     ed.assembler.intOperandStride = 3;
     ed.assembler.blnFun32 = true;
     return true;

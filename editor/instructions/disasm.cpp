@@ -282,7 +282,13 @@ QString DecodeOperandAt(Editor& ed, int k, bool last) {
   if (kind == kOpKindConst) {
     if (wide) {
       const uint32_t u = static_cast<uint32_t>(p) << 16 | q;
-      operand = (f & kOpHex) ? QStringLiteral("H") + HexU(u) : QStringLiteral("K") + Dec(static_cast<int32_t>(u));
+      // Four hex digits or fewer read back as a 16-bit value widened with
+      // its sign (HFFFF is -1 in a 32-bit form too): 8000..FFFF of a zero
+      // high word are written with all eight digits, so that they read
+      // back as the same two words.
+      const bool signWidened = u >= 0x8000 && u <= 0xFFFF;
+      operand = (f & kOpHex) ? QStringLiteral("H") + (signWidened ? HexU(u).rightJustified(8, u'0') : HexU(u))
+                             : QStringLiteral("K") + Dec(static_cast<int32_t>(u));
     } else {
       operand = (f & kOpHex) ? QStringLiteral("H") + HexU(p) : QStringLiteral("K") + Dec(static_cast<int16_t>(p));
     }

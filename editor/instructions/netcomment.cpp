@@ -105,16 +105,19 @@ QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
   QByteArray pair;
   pair.append(static_cast<char>(lead));
   pair.append(static_cast<char>(trail));
-  QString s = ansi::Decode(pair);
-  if (CharacterCount(s) == 1) {
-    if (s == QStringLiteral("?")) s = CharOfByte(lead) + CharOfByte(trail);
-    return s;
-  }
+  const QString s = ansi::Decode(pair);
+  // A lead byte the code page has no character with this trail for comes
+  // back as the byte alone: the two bytes as two characters, no flag.
+  if (ansi::IsLeadByte(lead, ansi::Current()) && !s.isEmpty() && ansi::IsRawByte(s[0]))
+    return CharOfByte(lead) + CharOfByte(trail);
   if (CharacterCount(s) >= 2) {
+    // Two characters of which one is no character of the page (a byte kept
+    // as it is, or a "?"), or a double-byte character followed by another.
     const QList<uint> chars = s.toUcs4();
     const char32_t first = chars[0];
     const bool firstIsDbcs = ansi::ByteLength(QString::fromUcs4(&first, 1)) >= 2;
-    if (chars[1] == u'?' || chars[0] == u'?' || firstIsDbcs) blnCmtWrongCode = true;
+    const auto noCharacter = [](char32_t c) { return c == u'?' || (c < 0x10000 && ansi::IsRawByte(QChar(char16_t(c)))); };
+    if (noCharacter(chars[1]) || noCharacter(chars[0]) || firstIsDbcs) blnCmtWrongCode = true;
   }
   return s;
 }

@@ -68,7 +68,9 @@ QString NetCommentBytesToText(NetCommentState& s, int first, int n);
 
 // One double-byte pair (lead, trail) in the current code page. A pair the
 // code page has no character for gives the two bytes as two characters; a
-// pair that decodes into two characters with a "?" sets blnCmtWrongCode.
+// pair that decodes into two characters of which one is no character of the
+// page (a byte kept as it is, ansi::IsRawByte, or a "?") sets
+// blnCmtWrongCode.
 QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail);
 
 // --- The whole block ---

@@ -166,6 +166,40 @@ void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m) {
   FillBaseMnemonics(table, kw);
 }
 
+const FunTextTable& FormTable(const InstructionTables& t, FunForm form) {
+  switch (form) {
+    case kForm16: return t.strFunMnem16;
+    case kForm32: return t.strFunMnem32;
+    case kFormP: return t.strFunMnemP;
+    case kForm32P: return t.strFunMnem32P;
+    default: return t.strFunMnemM;
+  }
+}
+
+FunFormIndex IndexFunctionForms(const InstructionTables& t) {
+  FunFormIndex index;
+  index.reserve(4 * kFunctionCount);
+  for (int form = 0; form < kFunFormCount; ++form) {
+    const FunTextTable& table = FormTable(t, static_cast<FunForm>(form));
+    for (int fn = 0; fn < kFunctionCount; ++fn) {
+      const QString& name = table[fn];
+      if (name.isEmpty()) continue;
+      auto [it, fresh] = index.try_emplace(name);
+      if (fresh) it->second.fill(-1);
+      if (it->second[form] < 0) it->second[form] = static_cast<int16_t>(fn);
+    }
+  }
+  return index;
+}
+
+FunFormNumbers FunFormsOf(const InstructionTables& t, const QString& name) {
+  const auto it = t.funFormIndex.find(name);
+  if (it != t.funFormIndex.end()) return it->second;
+  FunFormNumbers none;
+  none.fill(-1);
+  return none;
+}
+
 namespace {
 
 // The build in its fixed order; the link's control characters are set after
@@ -181,6 +215,7 @@ void BuildTables(InstructionTables& t, const InstructionModel& m, LinkCharacters
   FillFunctionMnemonicsP(t.strFunMnemP, m);
   FillFunctionMnemonics32P(t.strFunMnem32P, m);
   FillFunctionMnemonicsM(t.strFunMnemM, m);
+  t.funFormIndex = IndexFunctionForms(t);
   FillFunctionOperandCounts(t.intFunOperandCount, m);
   FillOperandKinds(t.intFunOperandKind, m);
   FillOperandTypes(t.udtOperandTypes);

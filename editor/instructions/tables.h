@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include <QString>
 
+#include "editor/core/shorttexthash.h"
 #include "editor/instructions/operandkinds.h"
 
 struct Editor;
@@ -31,6 +33,14 @@ using BasicTextTable = std::array<QString, kBasicMnemonicCount>;
 using BasicIntTable = std::array<int16_t, kBasicMnemonicCount>;
 using BasicDeviceTable = std::array<std::array<int16_t, kBasicDeviceColumns>, kBasicClassCount>;
 
+// The five written forms of an application instruction, in the order a
+// written name is looked up in them.
+enum FunForm : int { kForm16 = 0, kForm32 = 1, kFormP = 2, kForm32P = 3, kFormM = 4, kFunFormCount = 5 };
+// Where a written name stands in each form table: the first (lowest)
+// function number of that table that holds it, -1 where it holds none.
+using FunFormNumbers = std::array<int16_t, kFunFormCount>;
+using FunFormIndex = std::unordered_map<QString, FunFormNumbers, ShortTextHash>;
+
 struct InstructionTables {
   // Basic instructions, indexed 0..28.
   BasicTextTable strBasicMnem;
@@ -45,6 +55,9 @@ struct InstructionTables {
   FunTextTable strFunMnemP;    // class "PFUN"
   FunTextTable strFunMnem32P;  // class "DPFUN"
   FunTextTable strFunMnemM;    // class "MFUN"
+  // Every name of the five form tables above, where it stands in each:
+  // built with them, so that a name is found without reading the tables.
+  FunFormIndex funFormIndex;
   FunIntTable intFunCategory{};
   FunIntTable intFunOperandCount{};
 
@@ -79,6 +92,12 @@ void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m);
 // Every table except strFunMnem, for the given model. Does not touch the
 // link protocol (see the Editor overload).
 void BuildInstructionTables(InstructionTables& t, const InstructionModel& m);
+// The form table of a form and the form index built from the five.
+const FunTextTable& FormTable(const InstructionTables& t, FunForm form);
+FunFormIndex IndexFunctionForms(const InstructionTables& t);
+// Where a written name stands in each form table (all -1 for a name none
+// holds, the empty name among them: absent functions are stored as "").
+FunFormNumbers FunFormsOf(const InstructionTables& t, const QString& name);
 
 // --- On the editor context ---
 // The model code and flags as the editor holds them now.

@@ -156,7 +156,9 @@ void frmColorBar::cbOk_Click() {
     return;
   }
   ed_.start.lngColorValues = lngWorkColors_;
-  StoreColorTable(ed_);
+  // The colours are taken for this run whether or not the file keeps them.
+  QString why;
+  if (!StoreColorTable(ed_, &why)) SayUnsavedSettings(ed_, why, this);
   close();
   if (!ed_.doc.strFileState.isEmpty()) RedrawLadder(ed_);
 }

@@ -1,6 +1,8 @@
 // The life of the ladder window without widgets: the controls as the window
 // creates them, its load with the remembered place, the layout of its parts
 // on every resize, the close question and the settings written at unload.
+#include <QList>
+#include <QPair>
 #include <algorithm>
 
 #include "editor/core/asmstate.h"
@@ -55,9 +57,7 @@ int32_t SettingNumber(const QString& key, int32_t def) {
   return static_cast<int32_t>(v);
 }
 
-void SaveNumber(const QString& key, int32_t value) {
-  settings::SaveSetting(ProgramTitle(), QString::fromLatin1(kSettings), key, QString::number(value));
-}
+QPair<QString, QString> Number(const QString& key, int32_t value) { return {key, QString::number(value)}; }
 
 }  // namespace
 
@@ -382,16 +382,19 @@ bool Form_QueryUnload(Editor& ed) {
 
 void Form_Unload(Editor& ed) {
   const lv::LadderControls& c = ed.view.ctl;
-  if (c.WindowState != 1) SaveNumber(QStringLiteral("WindowState2"), c.WindowState);
+  QList<QPair<QString, QString>> place;
+  if (c.WindowState != 1) place << Number(QStringLiteral("WindowState2"), c.WindowState);
   if (c.WindowState == 0) {
     ed.view.lngWindowLeft2 = c.Left;
     ed.view.lngWindowTop2 = c.Top;
     ed.view.sngWindowWidth2 = static_cast<float>(c.Width);
     ed.view.sngWindowHeight2 = static_cast<float>(c.Height);
-    SaveNumber(QStringLiteral("MainWidth2"), c.Width);
-    SaveNumber(QStringLiteral("MainHeight2"), c.Height);
-    SaveNumber(QStringLiteral("MainTop2"), c.Top);
-    SaveNumber(QStringLiteral("MainLeft2"), c.Left);
+    place << Number(QStringLiteral("MainWidth2"), c.Width) << Number(QStringLiteral("MainHeight2"), c.Height)
+          << Number(QStringLiteral("MainTop2"), c.Top) << Number(QStringLiteral("MainLeft2"), c.Left);
   }
   ed.view.blnWindowLoaded = false;
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!place.isEmpty() && !settings::SaveSettings(ProgramTitle(), QString::fromLatin1(kSettings), place, &why))
+    SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
 }

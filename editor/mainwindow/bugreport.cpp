@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -82,9 +83,9 @@ std::optional<QString> ReportFileName(const QDateTime& now) {
 QString ReportUser() { return MainSetting(kReportSection, QStringLiteral("User"), QString()); }
 QString ReportEmail() { return MainSetting(kReportSection, QStringLiteral("Email"), QString()); }
 
-void SaveReportUser(const QString& user, const QString& email) {
-  SaveMainSetting(kReportSection, QStringLiteral("User"), user);
-  SaveMainSetting(kReportSection, QStringLiteral("Email"), email);
+bool SaveReportUser(const QString& user, const QString& email, QString* why) {
+  return settings::SaveSettings(ProgramTitle(), kReportSection,
+                                {{QStringLiteral("User"), user}, {QStringLiteral("Email"), email}}, why);
 }
 
 QString ReportFtpPassword() { return MainSetting(kReportSection, QStringLiteral("BugReportPassword"), QString()); }

@@ -25,7 +25,9 @@ std::optional<QString> ReportFileName(const QDateTime& now);
 // ("Settings"/"BugReportPassword").
 QString ReportUser();
 QString ReportEmail();
-void SaveReportUser(const QString& user, const QString& email);
+// Both in one write; false with the reason in why when the settings file
+// cannot be written.
+bool SaveReportUser(const QString& user, const QString& email, QString* why = nullptr);
 QString ReportFtpPassword();
 
 // Sends the local file to the FTP server host (a host name or address,

@@ -271,8 +271,9 @@ texts::Language StoredLanguage() {
   return LanguageOfLcid(lcid ? *lcid : kLcidEnglish);
 }
 
-void StoreLanguage(texts::Language language) {
-  settings::SaveSetting(ProgramTitle(), kSettings, kLanguageKey, QString::number(LcidOfLanguage(language)));
+bool StoreLanguage(texts::Language language, QString* why) {
+  return settings::SaveSetting(ProgramTitle(), kSettings, kLanguageKey, QString::number(LcidOfLanguage(language)),
+                               why);
 }
 
 void ApplyUiLanguage(Editor& ed, texts::Language language) {

@@ -59,7 +59,8 @@ int32_t LcidOfLanguage(texts::Language language);
 // The interface language kept in the settings ("Settings"/"Language", the
 // decimal language id); English when missing or unknown.
 texts::Language StoredLanguage();
-void StoreLanguage(texts::Language language);
+// False with the reason in why when the settings file cannot be written.
+bool StoreLanguage(texts::Language language, QString* why = nullptr);
 
 // Switches the texts by number, the interface language id and the code page
 // of files to a language.

@@ -76,7 +76,7 @@ void frmBugReport::cmdSend2() {
   if (!UploadReport(server, path, *name, &error)) ShowSendFailure();
 }
 
-frmBugReportEmail::frmBugReportEmail(Editor& ed, QWidget* parent) : QDialog(parent) {
+frmBugReportEmail::frmBugReportEmail(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmBugReportEmail"));
   setWindowTitle(GetResText(kTextUserInfo));
   lblName = new QLabel(GetResText(kTextNameLabel), this);
@@ -112,7 +112,8 @@ frmBugReportEmail::frmBugReportEmail(Editor& ed, QWidget* parent) : QDialog(pare
 }
 
 void frmBugReportEmail::cmdOK_Click() {
-  if (edited_) SaveReportUser(txtName->text(), txtEmail->text());
+  QString why;
+  if (edited_ && !SaveReportUser(txtName->text(), txtEmail->text(), &why)) SayUnsavedSettings(ed_, why, this);
   accept();
 }
 

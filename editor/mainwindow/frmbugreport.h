@@ -54,5 +54,6 @@ class frmBugReportEmail : public QDialog {
   void cmdCancel_Click();
 
  private:
+  Editor& ed_;
   bool edited_ = false;
 };

@@ -77,7 +77,7 @@
 #include "platform/ui/screenfit.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
@@ -434,8 +434,9 @@ void frmMain::ConnectCommands() {
   // instruction list.
   On("mnuToolParsing", [this] { mnuToolParsing_Click(); });
   On("mnuPartialParsing", [this] { mnuPartialParsing_Click(); });
+  // A key of the main window (its ladder window), as every key of its menus:
+  // the other windows keep their keys.
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
-  mnemonicView->setContext(Qt::ApplicationShortcut);
   connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(); });
 
   // View.
@@ -525,7 +526,8 @@ void frmMain::SwitchLanguage(texts::Language language) {
   const QString captionTexts[] = {GetResText(kTextLadderEntryEdit), GetResText(kTextUploadPlc)};
   const QString portText = GetResText(kTextComPortTitle);
   ApplyUiLanguage(ed_, language);
-  StoreLanguage(language);
+  QString why;
+  const bool stored = StoreLanguage(language, &why);
   ApplyCaptions(true);
   ApplyTooltips();
   ShowInsertMode();
@@ -556,6 +558,8 @@ void frmMain::SwitchLanguage(texts::Language language) {
     QEvent changed(QEvent::LanguageChange);
     QCoreApplication::sendEvent(w, &changed);
   }
+  // Said in the language chosen.
+  if (!stored) SayUnsavedSettings(ed_, why, this);
 }
 
 // --- Load -------------------------------------------------------------------
@@ -617,8 +621,10 @@ void frmMain::MDIForm_Load() {
   ed_.edit.udtLineCell.code = 'H';
   ed_.edit.udtEmptyCell = typLadderCell{};
 
-  // The view settings; the recent-file menu is rebuilt on the next tick.
+  // The view settings and the recent files; their menu is built on the
+  // next tick.
   ReadViewSettings(ed_);
+  ReadRecentFiles(ed_);
   ed_.project.blnRecentFilesChanged = true;
 
   // Insert and entry modes, menu check marks and the first status message.
@@ -934,7 +940,9 @@ void frmMain::MDIForm_Unload() {
   rect.top = static_cast<float>(twips::FromPixels(normal.y()));
   rect.width = static_cast<float>(twips::FromPixels(normal.width()));
   rect.height = static_cast<float>(twips::FromPixels(normal.height()));
-  WriteUnloadSettings(ed_, minimized, state, rect);
+  // Settings the file cannot keep are said: the next start reads the old.
+  QString why;
+  if (!WriteUnloadSettings(ed_, minimized, state, rect, &why)) SayUnsavedSettings(ed_, why, this);
   // Drop the port pointer and free the parse and edit buffers.
   objCommPort = nullptr;
   ::FreePartialParse(ed_);
@@ -983,7 +991,7 @@ void frmMain::Timer1_Timer() {
     ShowTransferProgress(true, ed_.main.intCommProgress);
   // The recent-file menu after a change to the list.
   if (ed_.project.blnRecentFilesChanged) {
-    LoadRecentFileMenu(ed_, recentMenu_);
+    ShowRecentFileMenu(ed_, recentMenu_);
     ApplyRecentMenu();
     ed_.project.blnRecentFilesChanged = false;
   }
@@ -1239,9 +1247,12 @@ void frmMain::mnuViewStatusBar_Click() {
 void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
-  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
+  QString why;
+  const bool saved = SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"),
+                                     FlagText(ed_.view.blnViewBookMark), &why);
   editingWindows_->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
+  if (!saved) SayUnsavedSettings(ed_, why, this);
 }
 
 // --- Windows ----------------------------------------------------------------

@@ -359,11 +359,13 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     toggle(ed_.view.blnInstMonVal);
   } else if (item == u"mnuSystem_CmtDL") {
     toggle(ed_.main.blnFlagCmtDL);
-  } else if (item == u"mnuSysTidyNet") {
-    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), FlagText(toggle(ed_.main.blnTidyNet)));
-  } else if (item == u"mnuSysUnUpload") {
-    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"),
-                    FlagText(toggle(ed_.project.blnUnUpload)));
+  } else if (item == u"mnuSysTidyNet" || item == u"mnuSysUnUpload") {
+    // Kept at once; the mark holds for this run when the file cannot keep it.
+    const bool tidy = item == u"mnuSysTidyNet";
+    QString why;
+    if (!SaveMainSetting(QStringLiteral("Settings"), tidy ? QStringLiteral("TidyNet") : QStringLiteral("UnUpload"),
+                         FlagText(toggle(tidy ? ed_.main.blnTidyNet : ed_.project.blnUnUpload)), &why))
+      SayUnsavedSettings(ed_, why, this);
   }
 }
 

@@ -99,8 +99,8 @@ QString MainSetting(const QString& section, const QString& key, const QString& d
   return settings::GetSetting(ProgramTitle(), section, key, defaultValue);
 }
 
-void SaveMainSetting(const QString& section, const QString& key, const QString& value) {
-  settings::SaveSetting(ProgramTitle(), section, key, value);
+bool SaveMainSetting(const QString& section, const QString& key, const QString& value, QString* why) {
+  return settings::SaveSetting(ProgramTitle(), section, key, value, why);
 }
 
 namespace {
@@ -224,22 +224,25 @@ FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHei
   return caps;
 }
 
-void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect) {
+bool WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect,
+                         QString* why) {
   const MainWindowState& m = ed.main;
-  SaveMainSetting(kSettings, QStringLiteral("InsertMode"), FlagText(ed.view.blnEditModes[0]));
+  QList<QPair<QString, QString>> values{{QStringLiteral("InsertMode"), FlagText(ed.view.blnEditModes[0])}};
   if (!minimized) {
-    SaveMainSetting(kSettings, QStringLiteral("WindowState"), QString::number(windowState));
-    SaveMainSetting(kSettings, QStringLiteral("MainLeft"), TwipsText(rect.left));
-    SaveMainSetting(kSettings, QStringLiteral("MainTop"), TwipsText(rect.top));
-    SaveMainSetting(kSettings, QStringLiteral("MainWidth"), TwipsText(rect.width));
-    SaveMainSetting(kSettings, QStringLiteral("MainHeight"), TwipsText(rect.height));
-    SaveMainSetting(kSettings, QStringLiteral("Flag_Comment"), FlagText(ed.view.blnFlagComment));
-    SaveMainSetting(kSettings, QStringLiteral("Flag_3D"), FlagText(ed.view.bln3D));
-    SaveMainSetting(kSettings, QStringLiteral("Flag_CmtDL"), FlagText(m.blnFlagCmtDL));
-    SaveMainSetting(kSettings, QStringLiteral("Path_PlcSrc"), ed.project.strPathPlcSrc);
-    SaveMainSetting(kSettings, QStringLiteral("Flag_InstMonVal"), FlagText(ed.view.blnInstMonVal));
+    values << QPair<QString, QString>{QStringLiteral("WindowState"), QString::number(windowState)}
+           << QPair<QString, QString>{QStringLiteral("MainLeft"), TwipsText(rect.left)}
+           << QPair<QString, QString>{QStringLiteral("MainTop"), TwipsText(rect.top)}
+           << QPair<QString, QString>{QStringLiteral("MainWidth"), TwipsText(rect.width)}
+           << QPair<QString, QString>{QStringLiteral("MainHeight"), TwipsText(rect.height)}
+           << QPair<QString, QString>{QStringLiteral("Flag_Comment"), FlagText(ed.view.blnFlagComment)}
+           << QPair<QString, QString>{QStringLiteral("Flag_3D"), FlagText(ed.view.bln3D)}
+           << QPair<QString, QString>{QStringLiteral("Flag_CmtDL"), FlagText(m.blnFlagCmtDL)}
+           << QPair<QString, QString>{QStringLiteral("Path_PlcSrc"), ed.project.strPathPlcSrc}
+           << QPair<QString, QString>{QStringLiteral("Flag_InstMonVal"), FlagText(ed.view.blnInstMonVal)};
   }
-  SaveMainSetting(kSettings, QStringLiteral("PlcType"), QString::number(ed.model.lngPlcType));
+  values << QPair<QString, QString>{QStringLiteral("PlcType"), QString::number(ed.model.lngPlcType)};
+  // One write of the file for all of them.
+  return settings::SaveSettings(ProgramTitle(), kSettings, values, why);
 }
 
 void ClampMainWidth(int16_t& width, int screenWidthPixels) {

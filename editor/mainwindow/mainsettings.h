@@ -47,7 +47,8 @@ void ShowLoadError(int32_t number, const QString& description);
 // message and leaves the variable unchanged ---
 
 QString MainSetting(const QString& section, const QString& key, const QString& defaultValue);
-void SaveMainSetting(const QString& section, const QString& key, const QString& value);
+// False with the reason in why when the settings file cannot be written.
+bool SaveMainSetting(const QString& section, const QString& key, const QString& value, QString* why = nullptr);
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var);
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var);
 void ReadLongSetting(const QString& section, const QString& key, const QString& def, int32_t& var);
@@ -90,11 +91,13 @@ FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHei
                              int screenHeightTwips);
 
 // The unload's writes: InsertMode; unless minimised the window state, the
-// normal rectangle and the view options; PlcType whatever the state.
+// normal rectangle and the view options; PlcType whatever the state. False
+// with the reason in why when the settings file cannot be written.
 struct NormalRect {
   float left = 0, top = 0, width = 0, height = 0;  // twips
 };
-void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect);
+bool WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect,
+                         QString* why = nullptr);
 
 // --- Sizing helpers (pixels) ---
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/core/toolpicture.h"
+
 inline constexpr int kToolbarButtons = 49;
 
 // The buttons that the code names by index.
@@ -26,16 +28,6 @@ enum ToolButtonIndex : int {
   kToolXYChart = 49,
 };
 
-// Pictures of the buttons, drawn by the window.
-enum class ToolPicture : uint8_t {
-  None,  // separator
-  New, Open, Save, Print, Find, Delete, Undo, Redo,
-  ContactSTL, ContactA, ContactB, ContactP, ContactF, Inverter, CompareContact,
-  HorizontalLine, Branch, DeleteBranch,
-  Out, Timer, Counter, Set, Rst, Pls, Plf, Function, NetComment, Compile,
-  Download, Upload, RunPLC, StopPLC, MonitorStart, MonitorStop, DisableAll, EnableAll,
-  SimpHMI, XYChart,
-};
 
 struct ToolButton {
   int index;           // 1..49

@@ -126,12 +126,20 @@ int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {
 bool OpenDataBankFile(Editor& ed, const QString& path) {
   ed.memory.strDBFileName = path;
   QFile f(path);
-  int text = kTextWrongFile;
-  if (f.open(QIODevice::ReadOnly)) {
-    text = ReadDataBankBytes(ed, f.readAll());
-    // What a killed save of this file left beside it goes now.
-    filesave::RemoveLeftovers(path, QString());
-  }
+  // A file that cannot be read is reported with the system's reason and the
+  // path; only a file that was read can have the wrong format.
+  const auto failed = [&](int32_t number) {
+    ReportFileError(ed, QStringLiteral("frmDataBank2"), QStringLiteral("OpenFile_DataBank"), path, number,
+                    f.errorString());
+    return false;
+  };
+  if (!f.open(QIODevice::ReadOnly)) return failed(FileOpenErrorNumber(path));
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) return failed(75);
+  f.close();
+  const int text = ReadDataBankBytes(ed, bytes);
+  // What a killed save of this file left beside it goes now.
+  filesave::RemoveLeftovers(path, QString());
   if (text == 0) return true;
   ShowMessage(GetResText(text), msgbox::Exclamation);
   return false;

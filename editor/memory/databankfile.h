@@ -59,7 +59,9 @@ bool SaveDataBankFile(Editor& ed, const QString& path, QString& error);
 int ReadDataBankBytes(Editor& ed, const QByteArray& bytes);
 
 // Opens a data-bank file: strDBFileName becomes the path, then the bytes are
-// read as above. On a refusal (or a file that cannot be read) shows text
-// 4310 with the exclamation icon and returns false; the image, formats and
-// range stay as they were.
+// read as above. A file that cannot be opened or read (no permission, gone,
+// a folder) is reported through the error reporter with the system's reason
+// and the path; a file read but refused shows text 4310 with the
+// exclamation icon. Either way the result is false and the image, formats
+// and range stay as they were.
 bool OpenDataBankFile(Editor& ed, const QString& path);

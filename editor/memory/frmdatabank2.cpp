@@ -72,12 +72,6 @@ frmDataBank2::frmDataBank2(Editor& ed, DataBankTransfers transfers, QWidget* par
     return QFileDialog::getOpenFileName(this, QString(), folder + u'/' + FileNameOfPath(ed_.memory.strDBFileName),
                                         QStringLiteral("Data Bank File (*.DBK);;All File (*)"));
   };
-  chooseSaveFile = [this] {
-    const QString folder = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
-    return QFileDialog::getSaveFileName(this, QString(), folder + u'/' + FileNameOfPath(ed_.memory.strDBFileName),
-                                        QStringLiteral("Data Bank File (*.DBK);;Text File (*.TXT);;All File (*)"),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
-  };
   BuildControls();
   BuildMenus();
   Load();
@@ -786,10 +780,17 @@ bool frmDataBank2::OpenFile_DataBank() {
 
 bool frmDataBank2::FileSave() {
   for (;;) {
-    const QString chosen = chooseSaveFile ? chooseSaveFile() : QString();
-    if (chosen.isEmpty()) return true;
-    // The extension first, so that the question names the file written.
-    const QString path = dialogs::WithExtension(chosen, QStringLiteral("DBK"), {QStringLiteral("TXT")});
+    dialogs::FileRequest req;
+    req.filter = GetResText(kTextDataBankTextFilter);
+    req.initialDir = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
+    req.fileName = FileNameOfPath(ed_.memory.strDBFileName);
+    req.overwritePrompt = false;
+    const std::optional<dialogs::SaveChoice> chosen = dialogs::Current().SaveFileChoice(req);
+    if (!chosen || chosen->path.isEmpty()) return true;
+    // The extension first, so that the question names the file written: a
+    // name that ends in .DBK or .TXT is of that kind, any other gets the
+    // extension of the type chosen (.DBK for all files).
+    const QString path = dialogs::SavedKind(req.filter, *chosen, dialogs::KindBy::Name).path;
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     QString error;

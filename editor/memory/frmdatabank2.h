@@ -60,10 +60,9 @@ class frmDataBank2 : public GuardedCloseDialog {
   // A menu item by control name ("mnuOpen" ... "mnuClearPage").
   QAction* Item(const QString& name) const;
 
-  // The file dialogs (tests replace them): the chosen path, empty when
+  // The open dialog (tests replace it): the chosen path, empty when
   // cancelled.
   std::function<QString()> chooseOpenFile;
-  std::function<QString()> chooseSaveFile;
 
   // --- Public methods ---
   void ShowCell16(int32_t n, bool blnUndo);

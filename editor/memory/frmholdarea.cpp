@@ -655,12 +655,21 @@ bool frmHoldArea::OpenFile2() {
     filesave::RemoveLeftovers(*chosen, QString());
     if (!data.startsWith(kHoldAreaTag)) {
       const HoldAreaTextResult text = LoadHoldAreaText(ed_, ansi::Decode(data));
+      // The first line it could not read, and why where the line's form
+      // says it, so that a hand edit can be mended.
+      const QString line = GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(text.line);
       switch (text.load) {
         case HoldAreaTextLoad::Loaded: return true;
         case HoldAreaTextLoad::Damaged:
-          // The first line it could not read, so that a hand edit can be mended.
-          ShowMessage(GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(text.line), msgbox::Exclamation,
+          ShowMessage(line, msgbox::Exclamation, QString());
+          return false;
+        case HoldAreaTextLoad::NotTabSeparated:
+          ShowMessage(line + QStringLiteral("\r\n") + GetResText(kTextHoldTextTabCells), msgbox::Exclamation,
                       QString());
+          return false;
+        case HoldAreaTextLoad::NotHoldDevice:
+          ShowMessage(line + QStringLiteral("\r\n") + text.device + u' ' + GetResText(kTextNotHoldDevice),
+                      msgbox::Exclamation, QString());
           return false;
         case HoldAreaTextLoad::NotText: break;
       }
@@ -683,10 +692,11 @@ void frmHoldArea::SaveFile2() {
     req.initialDir = ProjectFolder(ed_);
     req.fileName = ed_.memory.strHoldFileName;
     req.overwritePrompt = false;
-    const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-    if (!chosen || chosen->isEmpty()) return;
-    // A name that ends in neither .HA nor .TXT gets .HA: a hold-area file.
-    const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"), {QStringLiteral("TXT")});
+    const std::optional<dialogs::SaveChoice> chosen = dialogs::Current().SaveFileChoice(req);
+    if (!chosen || chosen->path.isEmpty()) return;
+    // A name that ends in .HA or .TXT is of that kind; any other gets the
+    // extension of the type chosen (.HA for all files).
+    const QString path = dialogs::SavedKind(req.filter, *chosen, dialogs::KindBy::Name).path;
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     if (path.right(4).toLower() == u".txt") {

@@ -38,6 +38,30 @@ int ShowTypeOf(char letter) {
   }
 }
 
+// Runs f(letter, definition, segment) for the hold segments the model
+// has, in the grid's order; KW keeps no timer latched.
+template <class F>
+void ForEachHoldSegment(const ModelState& m, F f) {
+  const bool kw = m.lngPlcType == kModelKW;
+  for (const HoldSegmentRef& ref : kHoldSegments) {
+    if (kw && ref.letter == 'T' && ref.index == 2) continue;
+    const CompSegmentDef* def = FindCompSegment(QLatin1Char(ref.letter), ref.index);
+    if (!def) continue;
+    const DeviceSegment seg = def->In(m);
+    if (seg.Exists()) f(ref.letter, *def, seg);
+  }
+}
+
+// True when the device is one of the hold ranges of the model: a row of the
+// grid when every device is shown.
+bool IsHoldDevice(const ModelState& m, QChar letter, int n) {
+  bool in = false;
+  ForEachHoldSegment(m, [&](char l, const CompSegmentDef&, const DeviceSegment& seg) {
+    in = in || (letter == QLatin1Char(l) && n >= seg.base && n <= seg.base + seg.max);
+  });
+  return in;
+}
+
 constexpr int kLastD = 8191;
 
 // The first image byte of a hold-area device (M and S their bit byte, T, C
@@ -247,44 +271,37 @@ QString HoldAreaUndoText(int32_t value, const QString& marker) {
 
 std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
   std::vector<HoldAreaRow> rows;
-  const ModelState& m = ed.model;
-  const bool kw = m.lngPlcType == kModelKW;
   DeviceDbState& db = ed.devices;
-  for (const HoldSegmentRef& ref : kHoldSegments) {
-    if (showType != kHaAllTypes && showType != ShowTypeOf(ref.letter)) continue;
-    if (kw && ref.letter == 'T' && ref.index == 2) continue;  // KW keeps no timer latched
-    const CompSegmentDef* def = FindCompSegment(QLatin1Char(ref.letter), ref.index);
-    if (!def) continue;
-    const DeviceSegment seg = def->In(m);
-    if (!seg.Exists()) continue;
-    const CompTable& table = def->TableIn(db);
-    const MarkArray* assign = ref.letter == 'M'   ? &db.blnAssignM
-                              : ref.letter == 'S' ? &db.blnAssignS
-                              : ref.letter == 'T' ? &db.blnAssignT
-                              : ref.letter == 'C' ? &db.blnAssignC
-                                                  : &db.blnAssignD;
+  ForEachHoldSegment(ed.model, [&](char letter, const CompSegmentDef& def, const DeviceSegment& seg) {
+    if (showType != kHaAllTypes && showType != ShowTypeOf(letter)) return;
+    const CompTable& table = def.TableIn(db);
+    const MarkArray* assign = letter == 'M'   ? &db.blnAssignM
+                              : letter == 'S' ? &db.blnAssignS
+                              : letter == 'T' ? &db.blnAssignT
+                              : letter == 'C' ? &db.blnAssignC
+                                              : &db.blnAssignD;
     for (int k = 0; k <= seg.max; ++k) {
       const int n = seg.base + k;
-      const bool assigned = Marked(*assign, n) || (ref.letter == 'D' && Marked(db.blnAssignD32, n));
+      const bool assigned = Marked(*assign, n) || (letter == 'D' && Marked(db.blnAssignD32, n));
       const typCompInfo* rec = static_cast<size_t>(k) < table.size() ? &table[size_t(k)] : nullptr;
       const bool used = rec && rec->used != 0;
-      const bool pair = ref.letter == 'D' && HoldAreaIsDPair(ed, n);
+      const bool pair = letter == 'D' && HoldAreaIsDPair(ed, n);
       if (showAll || used || assigned) {
         HoldAreaRow row;
-        row.device = QLatin1Char(ref.letter) + QString::number(n);
+        row.device = QLatin1Char(letter) + QString::number(n);
         if (rec) {
           row.nickname = rec->nickname;
           row.comment = rec->comment;
         }
         row.used = used;
         row.assigned = assigned;
-        row.value = HoldAreaValueText(ed, QLatin1Char(ref.letter), n, kHaDec);
+        row.value = HoldAreaValueText(ed, QLatin1Char(letter), n, kHaDec);
         row.marker = HoldAreaRowMarker(ed, row.device);
         rows.push_back(std::move(row));
         if (pair) ++k;  // the high word has no row of its own
       }
     }
-  }
+  });
   return rows;
 }
 
@@ -359,11 +376,20 @@ std::optional<int32_t> Real10MantissaText(const QString& text) {
   return int32_t(uint16_t(int16_t(v)));
 }
 
-std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
-  QChar letter;
-  int n = 0;
-  // A spreadsheet drops the empty comment cell of a row.
-  if ((cells.size() != 5 && cells.size() != 4) || !HoldAreaDevice(cells[0].trimmed(), letter, n)) return std::nullopt;
+// The cells of a line: a TAB after the last cell (an empty sixth cell) is
+// no cell of its own.
+QStringList LineCells(const QString& line) {
+  QStringList cells = line.split(u'\t');
+  if (cells.size() == 6 && cells.last().trimmed().isEmpty()) cells.removeLast();
+  return cells;
+}
+
+// A spreadsheet drops the empty comment cell of a row.
+bool IsTableRow(const QStringList& cells) { return cells.size() == 5 || cells.size() == 4; }
+
+// The write of a row of device, nickname, value, marker and comment cells;
+// none when a cell cannot be taken.
+std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells, QChar letter, int n) {
   const QString value = cells[2].trimmed();
   const QString marker = cells[3].trimmed().toUpper();
   HoldTextWrite w;
@@ -411,15 +437,47 @@ QString HoldAreaFileValueText(const Editor& ed, const QString& device, const QSt
 }
 
 HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text) {
-  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+  // A text at all: no control character but TAB and the line ends (a
+  // binary file holds them).
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') return {};
+  // CR LF, LF or CR ends a line; so does CR CR LF, as a text saved twice
+  // through a CR LF conversion has it.
+  static const QRegularExpression kLineEnd(QStringLiteral("\r*\n|\r"));
   QStringList lines = text.split(kLineEnd);
   while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-  const qsizetype headerCells = lines.isEmpty() ? 0 : lines.first().split(u'\t').size();
-  if (headerCells != 5 && headerCells != 4) return {};
+  if (lines.isEmpty()) return {};
+  // A table of the export whose cells lost their TABs (to commas,
+  // semicolons or blanks) still begins a line with a device: it is said
+  // so, where any other text is no hold-area file at all.
+  static const QRegularExpression kAnySeparator(QStringLiteral("[\t,; ]"));
+  const bool namesDevices = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    QChar letter;
+    int n = 0;
+    return HoldAreaDevice(l.trimmed().section(kAnySeparator, 0, 0), letter, n);
+  });
   std::vector<HoldTextWrite> writes;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const std::optional<HoldTextWrite> w = TextLineWrite(lines[i].split(u'\t'));
-    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return {HoldAreaTextLoad::Damaged, int(i + 1)};
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int line = int(i + 1);
+    if (lines[i].trimmed().isEmpty()) continue;  // a blank line between rows
+    const QStringList cells = LineCells(lines[i]);
+    if (!IsTableRow(cells)) {
+      if (!namesDevices) return {};
+      // No TAB at all: the cells are separated by something else.
+      return {cells.size() == 1 ? HoldAreaTextLoad::NotTabSeparated : HoldAreaTextLoad::Damaged, line};
+    }
+    QChar letter;
+    int n = 0;
+    const QString device = cells[0].trimmed();
+    // The first line is the header, unless it names a device (a file whose
+    // header was taken away).
+    if (!HoldAreaDevice(device, letter, n)) {
+      if (i == 0) continue;
+      return {HoldAreaTextLoad::Damaged, line};
+    }
+    if (!IsHoldDevice(ed.model, letter, n)) return {HoldAreaTextLoad::NotHoldDevice, line, device.toUpper()};
+    const std::optional<HoldTextWrite> w = TextLineWrite(cells, letter, n);
+    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return {HoldAreaTextLoad::Damaged, line};
     writes.push_back(*w);
   }
   auto& image = ed.link.bytPlcImage;

@@ -101,13 +101,20 @@ QString HoldAreaFileValueText(const Editor& ed, const QString& device, const QSt
 // the markers "R" and "R10" (for "R10" a whole number without exponent is the
 // mantissa with the exponent 0); the marker "*" or a real one makes a D row
 // the 32-bit pair. A file edited by hand is taken too: lines ended by CR LF,
-// LF or CR, the last one with or without its end, blank lines at the end, a
-// row of four cells (no comment) and markers in small letters. NotText when
-// the data is no such table; Damaged when a line cannot be taken, and then
-// nothing was written and line names it (from 1).
-enum class HoldAreaTextLoad { NotText, Damaged, Loaded };
+// LF, CR or CR CR LF, the last one with or without its end, blank lines
+// between and after the rows, a TAB after the last cell, a row of four cells
+// (no comment), markers in small letters and a file without its header line.
+// Every row must name a device of the model's hold ranges (a row of the grid
+// with every device shown). When a line cannot be taken nothing was written
+// and line names it (from 1): NotTabSeparated for a line without a TAB in a
+// text whose lines name devices (commas or blanks in place of the TABs),
+// NotHoldDevice for a device outside the hold ranges
+// (device names it), Damaged for a cell that cannot be taken. NotText when
+// the data is no such text at all.
+enum class HoldAreaTextLoad { NotText, Damaged, NotTabSeparated, NotHoldDevice, Loaded };
 struct HoldAreaTextResult {
   HoldAreaTextLoad load = HoldAreaTextLoad::NotText;
   int line = 0;
+  QString device;
 };
 HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text);

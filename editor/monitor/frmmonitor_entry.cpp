@@ -48,8 +48,10 @@ void frmMonitor_Entry::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
+// A dialog window of its own (no floating tool window, which would pass the
+// keys of the main window's menus on to it).
 frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Tool), ed_(ed), main_(mainWindow) {
+    : QDialog(mainWindow), ed_(ed), main_(mainWindow) {
   setObjectName(QStringLiteral("frmMonitor_Entry"));
   setModal(false);
   // Esc and Cancel hide the window; closing it unloads it.

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -168,7 +169,7 @@ frmMonitor_ListAll2::frmMonitor_ListAll2(Editor& ed, MonitorViewHub& hub, QWidge
 }
 
 frmMonitor_ListAll2::~frmMonitor_ListAll2() {
-  if (loaded_) Unload();
+  if (loaded_) Unload(false);
   hub_.Unregister(this);
 }
 
@@ -509,7 +510,7 @@ void frmMonitor_ListAll2::MonitorStopped() {
   if (loaded_) Unload();
 }
 
-void frmMonitor_ListAll2::Unload() {
+void frmMonitor_ListAll2::Unload(bool sayUnsaved) {
   MonitorState& m = ed_.monitor;
   hide();
   m.blnListAllLoaded = false;
@@ -519,7 +520,11 @@ void frmMonitor_ListAll2::Unload() {
   // The shown frames' rectangles are in their records already (every move
   // and resize stores them).
   const QRect g = geometry();
-  SaveListLayout(ed_, TwipsRect{Tw(g.x() - origin.x()), Tw(g.y() - origin.y()), Tw(g.width()), Tw(g.height())});
+  QString why;
+  if (!SaveListLayout(ed_, TwipsRect{Tw(g.x() - origin.x()), Tw(g.y() - origin.y()), Tw(g.width()), Tw(g.height())},
+                      &why) &&
+      sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   for (int i = 1; i <= kListFrames; ++i) {
     delete frames_[size_t(i)];
     frames_[size_t(i)] = nullptr;

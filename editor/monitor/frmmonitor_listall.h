@@ -56,8 +56,10 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
 
   // Loads the frames and shows those chosen in the Monitor Mode Setup.
   void Load();
-  // Saves the layout and removes the frames (the records stay).
-  void Unload();
+  // Saves the layout and removes the frames (the records stay). sayUnsaved
+  // false: a layout the settings file cannot keep goes without a word (the
+  // window is being destroyed).
+  void Unload(bool sayUnsaved = true);
   bool Loaded() const { return loaded_; }
 
   // MonitorViewClient

@@ -29,6 +29,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolicons.h"
 #include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
@@ -144,6 +145,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   txtStatus->setFrameShadow(QFrame::Sunken);
   txtStatus->hide();
   setCentralWidget(central);
+  central->installEventFilter(this);
   tbTabName = new InPlaceEdit(central);
   tbTabName->setObjectName(QStringLiteral("tbTabName"));
   tbCompVal = new InPlaceEdit(MSFlexGrid1->viewport());
@@ -443,29 +445,47 @@ void frmMonitorPage::BuildMenus() {
     const char* format;
     const char* size;
     const char* key;
+    ToolPicture picture;
   };
   const Sys systems[] = {
-      {"mnuNumSysDec16", "D", "W", "Dec16"},
-      {"mnuNumSysHex16", "H", "W", "Hex16"},
-      {"mnuNumSysBin16", "B", "W", "Bin16"},
-      {"mnuNumSysDec32", "D", "L", "Dec32"},
-      {"mnuNumSysHex32", "H", "L", "Hex32"},
-      {"mnuNumSysBin32", "B", "L", "Bin32"},
-      {"mnuNumSysReal2", "R", "L", "Real2"},
-      {"mnuNumSysReal10", "r", "L", "Real10"},
-      {"mnuNumSysBit", "b", "b", "Bit"},
+      {"mnuNumSysDec16", "D", "W", "Dec16", ToolPicture::Dec16},
+      {"mnuNumSysHex16", "H", "W", "Hex16", ToolPicture::Hex16},
+      {"mnuNumSysBin16", "B", "W", "Bin16", ToolPicture::Bin16},
+      {"mnuNumSysDec32", "D", "L", "Dec32", ToolPicture::Dec32},
+      {"mnuNumSysHex32", "H", "L", "Hex32", ToolPicture::Hex32},
+      {"mnuNumSysBin32", "B", "L", "Bin32", ToolPicture::Bin32},
+      {"mnuNumSysReal2", "R", "L", "Real2", ToolPicture::Real2},
+      {"mnuNumSysReal10", "r", "L", "Real10", ToolPicture::Real10},
+      {"mnuNumSysBit", "b", "b", "Bit", ToolPicture::Bit},
   };
+  // The toolbar's buttons show pictures, each with its item's caption as its
+  // tooltip; the menus show the captions alone.
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
   bar->setObjectName(QStringLiteral("Toolbar1"));
-  for (const char* n : {"mnuOpen", "mnuSave", "", "mnuMonitorStart", "mnuMonitorStop", "", "mnuPlcRun", "mnuPlcStop", ""}) {
-    if (*n) bar->addAction(actions_.value(QString::fromLatin1(n)));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setIconSize(QSize(16, 16));
+  const auto onBar = [bar](QAction* a, ToolPicture picture) {
+    a->setIcon(ToolIcon(picture));
+    a->setIconVisibleInMenu(false);
+    bar->addAction(a);
+  };
+  const struct {
+    const char* name;
+    ToolPicture picture;
+  } commands[] = {{"mnuOpen", ToolPicture::Open},         {"mnuSave", ToolPicture::Save},
+                  {"", ToolPicture::None},                {"mnuMonitorStart", ToolPicture::MonitorStart},
+                  {"mnuMonitorStop", ToolPicture::MonitorStop}, {"", ToolPicture::None},
+                  {"mnuPlcRun", ToolPicture::RunPLC},     {"mnuPlcStop", ToolPicture::StopPLC},
+                  {"", ToolPicture::None}};
+  for (const auto& c : commands) {
+    if (*c.name) onBar(actions_.value(QString::fromLatin1(c.name)), c.picture);
     else bar->addSeparator();
   }
   for (const Sys& s : systems) {
     const QString f = QString::fromLatin1(s.format), z = QString::fromLatin1(s.size);
     QAction* a = AddAction(num, s.name, [this, f, z] { SetRowNumberSystem(f, z); });
     a->setCheckable(true);
-    bar->addAction(a);
+    onBar(a, s.picture);
     if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr);
   }
   num->addSeparator();
@@ -1073,6 +1093,13 @@ void frmMonitorPage::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmMonitorPage::eventFilter(QObject* o, QEvent* e) {
+  // The grid and the tab strip fill the client area at every size it takes
+  // (the window's own resize comes before the menu bar and the toolbar have
+  // given it its place).
+  if (o == centralWidget() && e->type() == QEvent::Resize) {
+    if (!blnLoading_ && !isMinimized()) PlaceControls();
+    return QMainWindow::eventFilter(o, e);
+  }
   if (o == Combo1) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);

@@ -20,8 +20,10 @@
 
 // --- SettingDialog ---
 
+// A dialog window of its own over the main window: no floating tool window,
+// which would pass the keys of the main window's menus on to it.
 SettingDialog::SettingDialog(Editor& ed, QWidget* mainWindow, bool& loadedFlag)
-    : QDialog(mainWindow, Qt::Tool), ed_(ed), main_(mainWindow), loaded_(loadedFlag) {
+    : QDialog(mainWindow), ed_(ed), main_(mainWindow), loaded_(loadedFlag) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   setModal(false);
   loaded_ = true;

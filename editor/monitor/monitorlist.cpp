@@ -1,5 +1,7 @@
 #include "editor/monitor/monitorlist.h"
 
+#include <QList>
+#include <QPair>
 #include <algorithm>
 #include <climits>
 
@@ -19,6 +21,7 @@
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
+#include "platform/settings.h"
 #include "protocol/plcimagemap.h"
 
 namespace {
@@ -74,10 +77,6 @@ bool InRange(int frame, int n) { return ValidFrame(frame) && n >= kFrames[frame]
 
 int SettingInt(const QString& section, const QString& key) {
   return MainSetting(section, key, QStringLiteral("0")).trimmed().toInt();
-}
-
-void SaveInt(const QString& section, const QString& key, int32_t value) {
-  SaveMainSetting(section, key, QString::number(value));
 }
 
 const QString kMonitor = QStringLiteral("Monitor");
@@ -434,7 +433,9 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
     ed.project.blnFileNamed = true;
     if (ed.project.strActFile != path) {
       ed.project.strActFile = path;
-      SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
+      QString why;
+      if (!SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path, &why))
+        SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
       m.blnMonListReset = true;
     }
   } else if (ed.comm.ops.blnUploadNoFile) {
@@ -445,26 +446,30 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
   return win;
 }
 
-void SaveListLayout(Editor& ed, const TwipsRect& window) {
+bool SaveListLayout(Editor& ed, const TwipsRect& window, QString* why) {
   MonitorListState& s = ed.monitor.list;
   ed.project.blnFileJustOpened = false;
   s.lngWinLeft = window.left;
   s.lngWinTop = window.top;
   s.lngWinWidth = window.width;
   s.lngWinHeight = window.height;
-  if (!ed.project.blnFileNamed) return;
-  SaveInt(kMonitor, QStringLiteral("LeftListAll"), window.left);
-  SaveInt(kMonitor, QStringLiteral("TopListAll"), window.top);
-  SaveInt(kMonitor, QStringLiteral("WidthListAll"), window.width);
-  SaveInt(kMonitor, QStringLiteral("HeightListAll"), window.height);
+  if (!ed.project.blnFileNamed) return true;
+  const auto number = [](const QString& key, int32_t value) { return qMakePair(key, QString::number(value)); };
+  QList<QPair<QString, QString>> frames;
   for (int i = 1; i <= kListFrames; ++i) {
     const typMonFrame& rec = s.udtFrames[size_t(i)];
     if (!rec.blnShown) continue;
     const QString n = QString::number(i);
-    SaveInt(kMonFrame, QStringLiteral("Left") + n, rec.lngLeft);
-    SaveInt(kMonFrame, QStringLiteral("Top") + n, rec.lngTop);
-    SaveInt(kMonFrame, QStringLiteral("Width") + n, rec.lngWidth);
-    SaveInt(kMonFrame, QStringLiteral("Height") + n, rec.lngHeight);
-    SaveInt(kMonFrame, QStringLiteral("Display") + n, rec.intVisibleRows);
+    frames << number(QStringLiteral("Left") + n, rec.lngLeft) << number(QStringLiteral("Top") + n, rec.lngTop)
+           << number(QStringLiteral("Width") + n, rec.lngWidth) << number(QStringLiteral("Height") + n, rec.lngHeight)
+           << number(QStringLiteral("Display") + n, rec.intVisibleRows);
   }
+  // One write of the file a section.
+  return settings::SaveSettings(ProgramTitle(), kMonitor,
+                                {number(QStringLiteral("LeftListAll"), window.left),
+                                 number(QStringLiteral("TopListAll"), window.top),
+                                 number(QStringLiteral("WidthListAll"), window.width),
+                                 number(QStringLiteral("HeightListAll"), window.height)},
+                                why) &&
+         (frames.isEmpty() || settings::SaveSettings(ProgramTitle(), kMonFrame, frames, why));
 }

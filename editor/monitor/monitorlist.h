@@ -116,5 +116,6 @@ int16_t RowsAfterGripResize(int32_t frameHeight, int32_t frameTop, int32_t gridT
 // client area), the project test and the reset of the arrange cursor.
 TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight);
 // At the unload: the window rectangle into the run's memory and, for a
-// project with a path, the settings of the window and the shown frames.
-void SaveListLayout(Editor& ed, const TwipsRect& window);
+// project with a path, the settings of the window and the shown frames;
+// false with the reason in why when the settings file cannot keep them.
+bool SaveListLayout(Editor& ed, const TwipsRect& window, QString* why = nullptr);

@@ -5,6 +5,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
@@ -305,7 +306,11 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     const QString choice = form.single ? QStringLiteral("1") : QStringLiteral("2");
     const QString stored = MainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
     if (stored != choice) m.blnMonListReset = true;
-    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice);
+    // The view the list was last arranged for: the program's own keeping
+    // (the choice itself is the form's, for this start).
+    QString why;
+    if (!SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice, &why))
+      SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
     if (views) views->ShowListMonitor();
   }
   if (views) views->MonitorStarted();

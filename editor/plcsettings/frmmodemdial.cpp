@@ -45,8 +45,11 @@ frmModemDial::frmModemDial(Editor& ed, QWidget* parent) : QDialog(parent), ed_(e
   lblTimeout->setText(GetResText(kTextTimeoutSec));
   ed_.comm.blnPressDial = false;
   txtPhoneNum->setText(ed_.comm.strPhoneNumber);
-  txtTimeout->setText(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
-                                           QStringLiteral("60")));
+  // The time-out taken this run, else the stored one.
+  txtTimeout->setText(ed_.comm.intModemTimeout > 0
+                          ? QString::number(ed_.comm.intModemTimeout)
+                          : settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
+                                                 QStringLiteral("ModemTimeout"), QStringLiteral("60")));
   blnTimeoutEdited = false;
 }
 
@@ -59,13 +62,17 @@ void frmModemDial::cbDial_Click() {
   ed_.comm.strPhoneNumber = number;
   ed_.comm.blnPressDial = true;
   if (blnTimeoutEdited) {
-    // Only a whole number of seconds from 40 up is kept; the dial then
-    // waits for the time-out stored before.
+    // Only a whole number of seconds from 40 up is taken; the dial then
+    // waits for the time-out taken before.
     bool ok = false;
     const int seconds = txtTimeout->text().trimmed().toInt(&ok);
-    if (ok && seconds >= 40 && seconds <= 32767)
-      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
-                            QString::number(seconds));
+    if (ok && seconds >= 40 && seconds <= 32767) {
+      ed_.comm.intModemTimeout = seconds;
+      QString why;
+      if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
+                                 QString::number(seconds), &why))
+        SayUnsavedSettings(ed_, why, this);
+    }
   }
   accept();
 }

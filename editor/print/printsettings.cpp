@@ -88,11 +88,11 @@ void ReadPrintSettings(Editor& ed) {
   p.dlg.chkReverseEven = flag("ReverseEven", 1);
 }
 
-void SavePrintSettings(Editor& ed, int16_t kind) {
-  if (kind < kPrintLadder || kind > kPrintSfc) return;
+bool SavePrintSettings(Editor& ed, int16_t kind, QString* why) {
+  if (kind < kPrintLadder || kind > kPrintSfc) return true;
   PrintState& p = ed.print;
   const PrintState::KindLayout& k = p.kinds[size_t(kind)];
-  if (!k.changed) return;
+  if (!k.changed) return true;
   QList<QPair<QString, QString>> values;
   for (int i = 0; i < 4; ++i) values.append({Key(kind, kSides[i]), QString::number(k.mm[size_t(i)])});
   values.append({Key(kind, "Orientation"), QString::number(k.orientation)});
@@ -102,15 +102,16 @@ void SavePrintSettings(Editor& ed, int16_t kind) {
     values.append({QStringLiteral("CutNet"), QString::number(p.dlg.chkCutNet != 0 ? 1 : 0)});
   }
   if (kind == kPrintSfc) values.append({QStringLiteral("SFC_RowsPerPage"), QString::number(p.intSFC_RowsPerPage)});
-  settings::SaveSettings(ProgramTitle(), kSection, values);
+  return settings::SaveSettings(ProgramTitle(), kSection, values, why);
 }
 
-void SaveReverseSettings(Editor& ed) {
+bool SaveReverseSettings(Editor& ed, QString* why) {
   const PrintDialogOptions& o = ed.print.dlg;
-  settings::SaveSettings(ProgramTitle(), kSection,
-                         {{QStringLiteral("ReverseAll"), QString::number(o.chkReverseAll != 0 ? 1 : 0)},
-                          {QStringLiteral("ReverseOdd"), QString::number(o.chkReverseOdd != 0 ? 1 : 0)},
-                          {QStringLiteral("ReverseEven"), QString::number(o.chkReverseEven != 0 ? 1 : 0)}});
+  return settings::SaveSettings(ProgramTitle(), kSection,
+                                {{QStringLiteral("ReverseAll"), QString::number(o.chkReverseAll != 0 ? 1 : 0)},
+                                 {QStringLiteral("ReverseOdd"), QString::number(o.chkReverseOdd != 0 ? 1 : 0)},
+                                 {QStringLiteral("ReverseEven"), QString::number(o.chkReverseEven != 0 ? 1 : 0)}},
+                                why);
 }
 
 void ConvertMargins(Editor& ed) {

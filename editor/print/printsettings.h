@@ -4,6 +4,7 @@
 // list printouts and the zooms of the preview.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,10 +26,11 @@ inline constexpr int16_t kPrintSfc = 5;
 void ReadPrintSettings(Editor& ed);
 // Writes the margins and orientation of the kind when it is marked changed
 // (the ladder adds its three boxes, the SFC its rows a page); the mark
-// stays. Nothing is written for an unchanged kind.
-void SavePrintSettings(Editor& ed, int16_t kind);
+// stays. Nothing is written for an unchanged kind. False with the reason in
+// why when the settings file cannot keep them (as for the next one).
+bool SavePrintSettings(Editor& ed, int16_t kind, QString* why = nullptr);
 // Writes the three "Reverse" boxes.
-void SaveReverseSettings(Editor& ed);
+bool SaveReverseSettings(Editor& ed, QString* why = nullptr);
 
 // The margins of the current kind (intPrintKind) in drawing units from the
 // printable area, less the printer's borders (lngPrnOffset*); the ladder

@@ -206,6 +206,10 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   auto* layout = new QVBoxLayout(this);
 
   SSTab1 = new QTabBar(this);
+  // Every tab whole, none behind scroll arrows: the dialog is as wide as
+  // its tabs.
+  SSTab1->setUsesScrollButtons(false);
+  SSTab1->setElideMode(Qt::ElideNone);
   for (int i = 0; i < 5; ++i) SSTab1->addTab(QString());
   layout->addWidget(SSTab1);
 
@@ -326,6 +330,7 @@ void frmPrintSetting3::Opening() {
   PrintState& p = ed_.print;
   filling_ = true;
   SSTab1->setTabVisible(kPrintSfc - 1, ProgramHasStepLadder(ed_));
+  FitTabs();
   if (p.intPrintKind < kPrintLadder || p.intPrintKind > kPrintSfc || !SSTab1->isTabVisible(p.intPrintKind - 1))
     p.intPrintKind = kPrintLadder;
   PrinterPrintTarget measure(printing_.Printer());
@@ -397,9 +402,17 @@ void frmPrintSetting3::TabSetup() {
   CheckPageRange();
 }
 
+void frmPrintSetting3::FitTabs() {
+  // The dialog is at least as wide as the tabs it shows, each whole (a tab
+  // bar hidden with its dialog does not tell its layout of a change).
+  SSTab1->setMinimumWidth(0);
+  SSTab1->setMinimumWidth(SSTab1->minimumSizeHint().width());
+}
+
 void frmPrintSetting3::ApplyTexts() {
   setWindowTitle(GetResText(kTextPrintTitle));
   for (int i = 0; i < SSTab1->count(); ++i) SSTab1->setTabText(i, GetResText(1291 + i));
+  FitTabs();
   fraRows_PerPage->setTitle(GetResText(kTextProperties));
   chkPrint3D->setText(GetResText(kTextPrint3D));
   chkPrintComment->setText(GetResText(kTextNicknameCheck));
@@ -743,7 +756,10 @@ void frmPrintSetting3::cmdPrint_Click() {
     failed = target.Failed();
     run.objPrintTarget = nullptr;
   }
-  SavePrintSettings(ed_, kind);
+  // The layout and the boxes hold for this run whether or not the file
+  // keeps them; the first reason is said once the print is done.
+  QString unsaved;
+  SavePrintSettings(ed_, kind, &unsaved);
   run.blnPrintCancel = false;
   p.blnPrinting = false;
   p.blnPrintToPrinter = false;
@@ -751,8 +767,10 @@ void frmPrintSetting3::cmdPrint_Click() {
   cmdPrint->setEnabled(true);
   cmdPreview->setEnabled(true);
   SSTab1->setEnabled(true);
-  SaveReverseSettings(ed_);
+  QString reverse;
+  if (!SaveReverseSettings(ed_, &reverse) && unsaved.isEmpty()) unsaved = reverse;
   if (failed) ShowMessage(printing_.FailedStartText(), msgbox::Exclamation);
+  if (!unsaved.isEmpty()) SayUnsavedSettings(ed_, unsaved, this);
 }
 
 void frmPrintSetting3::cmdPreview_Click() {
@@ -791,8 +809,10 @@ void frmPrintSetting3::cmdPreview_Click() {
     preview.exec();
   }
   printView.reset();
-  SavePrintSettings(ed_, kind);
+  QString why;
+  const bool saved = SavePrintSettings(ed_, kind, &why);
   activateWindow();
+  if (!saved) SayUnsavedSettings(ed_, why, this);
 }
 
 void frmPrintSetting3::cmdPrintDlg_Click() {

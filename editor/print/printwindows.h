@@ -168,6 +168,8 @@ class frmPrintSetting3 : public QDialog {
   void changeEvent(QEvent* e) override;
 
  private:
+  // The tab bar's least width: every tab it shows whole.
+  void FitTabs();
   // Every caption from the tables (at load and on a language switch); the
   // range frame names the page count once known, Cancel reads as printing
   // goes.

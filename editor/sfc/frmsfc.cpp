@@ -1,6 +1,7 @@
 #include "editor/sfc/frmsfc.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolicons.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/textids.h"
@@ -103,15 +105,27 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
 
   Toolbar1 = new QToolBar(this);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  // The buttons show pictures, each with its tooltip.
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  Toolbar1->setIconSize(QSize(16, 16));
   // Buttons 4, 11 and 14 are separators; each button hands its key to the
   // chart's command dispatcher.
   const char* keys[15] = {"L", "S", "Q", "", "T", "H", "B", "U", "D", "V", "", "J", "R", "", "C"};
+  constexpr ToolPicture kPictures[15] = {
+      ToolPicture::SfcLadder,          ToolPicture::SfcState,
+      ToolPicture::SfcStateTransition, ToolPicture::None,
+      ToolPicture::SfcTransition,      ToolPicture::SfcSelectiveBranch,
+      ToolPicture::SfcSelectiveJunction, ToolPicture::SfcSimultaneousBranch,
+      ToolPicture::SfcSimultaneousJunction, ToolPicture::SfcVerticalLine,
+      ToolPicture::None,               ToolPicture::SfcJump,
+      ToolPicture::SfcReset,           ToolPicture::None,
+      ToolPicture::SfcConvert};
   for (int i = 0; i < 15; ++i) {
     if (kToolbarTips[i] == 0) {
       Toolbar1->addSeparator();
       continue;
     }
-    QAction* a = Toolbar1->addAction(QString());
+    QAction* a = Toolbar1->addAction(ToolIcon(kPictures[i]), QString());
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
     const QString key = QString::fromLatin1(keys[i]);
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
@@ -119,7 +133,7 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
   Toolbar1->addSeparator();
   for (int i : {19, 20}) {
     const QString key = QString::fromLatin1(i == 19 ? "Undo" : "Redo");
-    QAction* a = Toolbar1->addAction(QString());
+    QAction* a = Toolbar1->addAction(ToolIcon(i == 19 ? ToolPicture::Undo : ToolPicture::Redo), QString());
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i));
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
@@ -207,7 +221,7 @@ void frmSFC::changeEvent(QEvent* e) {
   ShowSfcCursor();
 }
 
-frmSFC::~frmSFC() { Form_Unload(); }
+frmSFC::~frmSFC() { Form_Unload(false); }
 
 QWidget* frmSFC::Frame() const { return sub_ ? static_cast<QWidget*>(sub_) : const_cast<frmSFC*>(this); }
 
@@ -260,20 +274,29 @@ void frmSFC::Form_Load() {
   if (ed_.monitorRun.blnMonitorRunning) MonitorStart();
 }
 
-void frmSFC::Form_Unload() {
+void frmSFC::Form_Unload(bool sayUnsaved) {
   if (unloaded_) return;
   unloaded_ = true;
   Timer1->stop();
   const QWidget* frame = Frame();
-  if (!frame->isMinimized() && !frame->isMaximized()) {
-    settings::SaveSettings(ProgramTitle(), QStringLiteral("SFC"),
-                           {{QStringLiteral("SfcTop"), QString::number(place_.sngSfcTop)},
-                            {QStringLiteral("SfcLeft"), QString::number(place_.sngSfcLeft)},
-                            {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
-                            {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}});
-  }
+  // The window's place is the program's own keeping.
+  QString why;
+  if (!frame->isMinimized() && !frame->isMaximized() &&
+      !settings::SaveSettings(ProgramTitle(), QStringLiteral("SFC"),
+                              {{QStringLiteral("SfcTop"), QString::number(place_.sngSfcTop)},
+                               {QStringLiteral("SfcLeft"), QString::number(place_.sngSfcLeft)},
+                               {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
+                               {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}},
+                              &why) &&
+      sayUnsaved)
+    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
   ed_.sfc.blnSfcLoaded = false;
   if (onClosed) onClosed();
+}
+
+void frmSFC::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  QWidget::closeEvent(e);
 }
 
 void frmSFC::resizeEvent(QResizeEvent* e) {

@@ -100,6 +100,8 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // The window's unload, while it is still on the screen.
+  void closeEvent(QCloseEvent* e) override;
   // A language switch: the toolbar, popup menu and status texts anew.
   void changeEvent(QEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
@@ -112,7 +114,9 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
   // The toolbar's and the popup menu's texts in the current language.
   void ApplyTexts();
   void Form_Load();
-  void Form_Unload();
+  // sayUnsaved false: a place the settings file cannot keep goes without a
+  // word (the window is being destroyed).
+  void Form_Unload(bool sayUnsaved = true);
   void Form_Resize();
   void HScroll1_Change(int value);
   void VScroll1_Change(int value);

@@ -91,10 +91,8 @@ dialogs::FileRequest SfcFileRequest(const Editor& ed) {
 }
 
 void ReportFileError(Editor& ed, const char* proc, const QString& path, const QString& error) {
-  ed.err.strErrModule = QStringLiteral("frmSFC");
-  ed.err.strErrProc = QString::fromLatin1(proc);
-  RaiseRuntimeError(ed, 75, error.isEmpty() ? QStringLiteral("Path/File access error") : error);
-  ReportError(ed, path, QString());
+  ::ReportFileError(ed, QStringLiteral("frmSFC"), QString::fromLatin1(proc), path, 75,
+                    error.isEmpty() ? QStringLiteral("Path/File access error") : error);
 }
 
 }  // namespace

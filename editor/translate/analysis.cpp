@@ -173,19 +173,6 @@ ParseWork& Work(Editor& ed) {
   return *ed.translate.work;
 }
 
-bool IsContactLike(int16_t kind) {
-  switch (kind) {
-    case 'A': case 'B': case 'P': case 'F': case kKindSB: case kKindPB: case kKindCompare: return true;
-    default: return false;
-  }
-}
-
-bool IsOutputLike(int16_t kind) {
-  return kind == 'O' || kind == 'U' || kind == kKindOSB || kind == kKindOPB;
-}
-
-bool IsElement(int16_t kind) { return IsContactLike(kind) || IsOutputLike(kind) || kind == 'I'; }
-
 void RecordCell(Editor& ed, int gridCol, int gridRow) {
   TranslateState& t = ed.translate;
   if (gridCol < 0 || gridCol >= kCellStepColumns || gridRow < 0 || gridRow >= t.intCellStepRows) return;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/translate/parsework.h"
+
 struct Editor;
 struct ParseWork;
 struct typParseCell;
@@ -87,9 +89,17 @@ void PopMpsLevel(Editor& ed);
 
 // --- Element classes of the work grid ---
 
-bool IsContactLike(int16_t kind);
-bool IsOutputLike(int16_t kind);
-bool IsElement(int16_t kind);
+// Inline: the reduction asks them for every cell it looks at.
+inline bool IsContactLike(int16_t kind) {
+  switch (kind) {
+    case 'A': case 'B': case 'P': case 'F': case kKindSB: case kKindPB: case kKindCompare: return true;
+    default: return false;
+  }
+}
+inline bool IsOutputLike(int16_t kind) {
+  return kind == 'O' || kind == 'U' || kind == kKindOSB || kind == kKindOPB;
+}
+inline bool IsElement(int16_t kind) { return IsContactLike(kind) || IsOutputLike(kind) || kind == 'I'; }
 
 // Records the instruction number about to be emitted for a grid cell.
 void RecordCell(Editor& ed, int gridCol, int gridRow);

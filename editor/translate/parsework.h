@@ -81,7 +81,9 @@ struct BlockTable {
 
 struct ParseWork {
   std::vector<typParseCell> udtParseCells = std::vector<typParseCell>(kParseColumns * kParseRows);
-  std::vector<typParseCell> udtParseCellsSaved = std::vector<typParseCell>(kParseColumns * kParseRows);
+  // The copy is made the first time a step-ladder network needs it
+  // (SavedCells): most programs never do.
+  std::vector<typParseCell> udtParseCellsSaved;
   BlockTable udtSerialBlocks, udtParallelBlocks, udtOutSerialBlocks, udtOutParallelBlocks;
   std::array<typBlockMember, kStlContacts> udtStlContacts;
   typParseCell blankLine = [] {
@@ -98,15 +100,22 @@ struct ParseWork {
 
   static bool InGrid(int col, int row) { return col >= 0 && col < kParseColumns && row >= 0 && row < kParseRows; }
   typParseCell& Cell(int col, int row) {
-    if (InGrid(col, row)) return udtParseCells[row * kParseColumns + col];
+    if (InGrid(col, row)) [[likely]]
+      return udtParseCells[row * kParseColumns + col];
+    return Overflowed();
+  }
+  // Marks the overflow and hands out a blank scratch cell.
+  typParseCell& Overflowed() {
     overflow = true;
     scratch = typParseCell{};
     return scratch;
   }
+  std::vector<typParseCell>& SavedCells() {
+    if (udtParseCellsSaved.empty()) udtParseCellsSaved.resize(kParseColumns * kParseRows);
+    return udtParseCellsSaved;
+  }
   typParseCell& Saved(int col, int row) {
-    if (InGrid(col, row)) return udtParseCellsSaved[row * kParseColumns + col];
-    overflow = true;
-    scratch = typParseCell{};
-    return scratch;
+    if (InGrid(col, row)) return SavedCells()[row * kParseColumns + col];
+    return Overflowed();
   }
 };

@@ -62,7 +62,7 @@ void CutStlBranches(Editor& ed) {
 void SaveParseCells(Editor& ed) {
   ParseWork& w = Work(ed);
   const int rows = std::clamp<int>(ed.translate.intNetRows, 0, kParseRows);
-  std::copy_n(w.udtParseCells.begin(), rows * kParseColumns, w.udtParseCellsSaved.begin());
+  std::copy_n(w.udtParseCells.begin(), rows * kParseColumns, w.SavedCells().begin());
 }
 
 bool SavedRowHolds(Editor& ed, int row) {

@@ -26,6 +26,9 @@
 #include "loader/frmfileitems.h"
 #include "loader/frmloader.h"
 #include "loader_fixture.h"
+#include "editor/comm/tests/pty.h"
+#include "platform/tests/filepermissions.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/tests/portpaths.h"
@@ -232,6 +235,26 @@ TEST_F(LoaderWindows, PortSettingsScanMarksThePlcAndRefusesABadStation) {
   EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "CommPort"), "1");
 }
 
+// Port settings the settings file cannot keep are used for this run and
+// said with the reason; the file holds what it held.
+TEST_F(LoaderWindows, PortSettingsThatCannotBeSavedAreSaid) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  carrowby::frmConfig dialog(w.loader, &w);
+  dialog.Timer1_Timer();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  dialog.txtStationNum->setText("5");
+  dialog.cmdOK->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(w.loader.stationText, "05");
+  ASSERT_EQ(sink.boxes.size(), 1) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(sink.boxes[0].text.toStdString(), ("The settings cannot be saved: " + unwritable.Reason()).toStdString());
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_FALSE(unwritable.KeptText(QStringLiteral("Carrowby")).contains("StationNum=5"));
+}
+
 TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
   files.openAnswers << path;
   carrowby::frmLoader w;
@@ -419,6 +442,57 @@ TEST_F(LoaderWindows, APortHeldByAnotherProgramIsNamedWithItsNumber) {
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
   EXPECT_EQ(sim.Count(), 0);
   EXPECT_TRUE(w.cmdOK->isEnabled());
+}
+
+// A port that will not open for any other reason is not blamed on another
+// program: the message gives the device and the system's reason with the
+// port's number (a newcomer's Kelvo.ini naming a device that does not
+// exist, a device the user may not open, a file that is no serial device).
+TEST_F(LoaderWindows, APortThatWillNotOpenGivesTheSystemsReasonWithItsNumber) {
+  const QString missing = dir.filePath(QStringLiteral("ttyUSB7"));
+  TestPty denied;
+  ASSERT_TRUE(denied.ok());
+  ASSERT_TRUE(QFile::setPermissions(denied.slavePath(), QFileDevice::Permissions()));
+  const QString regular = dir.filePath(QStringLiteral("notes.txt"));
+  {
+    QFile f(regular);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("COM3=/dev/ttyS2\n");
+  }
+  const struct {
+    const char* what;
+    QString device;
+    QString box;
+  } cases[] = {
+      {"no such device", missing, missing + QStringLiteral(": No such file or directory (COM 1)")},
+      {"permission denied", denied.slavePath(), denied.slavePath() + QStringLiteral(": Permission denied (COM 1)")},
+      {"a regular file", regular, regular + QStringLiteral(": Inappropriate ioctl for device (COM 1)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    serial::SetPortPath(1, c.device);
+    sink.boxes.clear();
+    files.openAnswers << path;
+    carrowby::frmLoader w;
+    ASSERT_TRUE(w.Form_Load());
+    ASSERT_TRUE(sim.ResetLog());
+    {
+      // The super-user opens a device of no permissions all the same: here
+      // the permissions hold for it as for anyone.
+      const PermissionsHold permissions;
+      if (!permissions.Holds()) {
+        std::printf("permissions cannot be made to hold for the super-user here: case skipped\n");
+        continue;
+      }
+      w.cmdOK->click();
+    }
+    EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Stopped);
+    ASSERT_EQ(sink.boxes.size(), 1);
+    EXPECT_EQ(sink.boxes[0].text.toStdString(), c.box.toStdString());
+    EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+    EXPECT_EQ(sim.Count(), 0);
+    EXPECT_FALSE(w.loader.port.isOpen());
+  }
 }
 
 }  // namespace

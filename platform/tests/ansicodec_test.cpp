@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include "platform/ansicodec.h"
 
 using ansi::CodePage;
@@ -26,8 +28,68 @@ TEST(AnsiCodec, WesternAndUnmappable) {
   EXPECT_EQ(ansi::Encode(QString::fromUtf8("é€"), CodePage::Western), QByteArray("\xE9\x80"));
   EXPECT_EQ(ansi::Decode(QByteArray("\xE9\x80"), CodePage::Western), QString::fromUtf8("é€"));
   EXPECT_EQ(ansi::Encode(QString::fromUtf8("馬"), CodePage::Western), QByteArray("?"));
-  // A lead byte cut off at the end, and a pair the page does not define.
-  EXPECT_EQ(ansi::Decode(QByteArray("A\xA8"), CodePage::Traditional), QString("A?"));
+}
+
+// A byte that forms no character is kept as a character of its own, U+F800
+// plus the byte, and written back as that byte: a lead byte cut off at the
+// end, a lead byte whose pair the page does not define (the byte after it
+// starts the next character), a byte no page of the three defines alone,
+// and the five bytes 1252 leaves undefined.
+TEST(AnsiCodec, BytesThatFormNoCharacterAreKept) {
+  const auto raw = [](char16_t b) { return QChar(char16_t(0xF800 + b)); };
+  struct Case {
+    CodePage cp;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {CodePage::Traditional, QByteArray("PUMP\xA4"), QStringLiteral("PUMP") + raw(0xA4)},
+      {CodePage::Traditional, QByteArray("\xA4 M0"), raw(0xA4) + QStringLiteral(" M0")},
+      {CodePage::Traditional, QByteArray("\xA4\x0A\xB0\xA8"), raw(0xA4) + u'\n' + QString::fromUtf8("馬")},
+      {CodePage::Traditional, QByteArray("\xFF\x80"), QString(raw(0xFF)) + QChar(0x80)},  // 80 is U+0080 here
+      {CodePage::Simplified, QByteArray("\x80\xFF"), QString::fromUtf8("€") + raw(0xFF)},
+      {CodePage::Simplified, QByteArray("\xB5\xE7\xB5"), QString::fromUtf8("电") + raw(0xB5)},
+      {CodePage::Western, QByteArray("\x81\x8D\x8F\x90\x9D"), QString() + raw(0x81) + raw(0x8D) + raw(0x8F) + raw(0x90) + raw(0x9D)},
+      {CodePage::Western, QByteArray("a\x81\xE9"), u'a' + QString(raw(0x81)) + QString::fromUtf8("é")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    const QString text = ansi::Decode(c.bytes, c.cp);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(ansi::Encode(text, c.cp), c.bytes);
+    EXPECT_EQ(ansi::ByteLength(text, c.cp), c.bytes.size());
+  }
+  // Text written around such a byte keeps it where it stood.
+  EXPECT_EQ(ansi::Encode(QStringLiteral("PUMP") + raw(0xA4) + QStringLiteral(" 2"), CodePage::Traditional),
+            QByteArray("PUMP\xA4 2"));
+  // A field cut to its width counts the kept byte as one.
+  EXPECT_EQ(ansi::FixedField(QStringLiteral("AB") + raw(0xA4), 4, CodePage::Traditional), QByteArray("AB\xA4 "));
+}
+
+// Every text of one and two bytes, and every lead byte before every byte and
+// a third one, in every page: decoded and encoded again it is the same bytes.
+// The ten Big5 pairs that stand for a character a second time (A2CC is 十
+// as A451 is) are written as the character's first pair, as the system's
+// own code page writes them.
+TEST(AnsiCodec, EveryByteTextComesBackByteForByte) {
+  const QList<QByteArray> duplicates = {"\xA2\xCC", "\xA2\xCE", "\xF9\xE9", "\xF9\xEA", "\xF9\xEB",
+                                        "\xF9\xF9", "\xF9\xFA", "\xF9\xFB", "\xF9\xFC", "\xF9\xFD"};
+  for (CodePage cp : {CodePage::Western, CodePage::Traditional, CodePage::Simplified}) {
+    SCOPED_TRACE(int(cp));
+    int differ = 0;
+    const auto check = [&](const QByteArray& b) {
+      if (ansi::Encode(ansi::Decode(b, cp), cp) == b) return;
+      if (cp == CodePage::Traditional && duplicates.contains(b.left(2))) return;
+      if (++differ <= 5) ADD_FAILURE() << b.toHex().toStdString();
+    };
+    for (int a = 0; a < 256; ++a) {
+      check(QByteArray(1, char(a)));
+      for (int t = 0; t < 256; ++t) check(QByteArray(1, char(a)) + char(t));
+    }
+    for (int a = 0x81; a <= 0xFE; a += 7)
+      for (int t = 0; t < 256; ++t)
+        for (int x : {0x20, 0x41, 0x81, 0xA4, 0xFF}) check(QByteArray(1, char(a)) + char(t) + char(x));
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 // Plain ASCII is the same bytes in every page, embedded NULs included.

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
@@ -299,6 +300,182 @@ TEST_F(FileSaveTest, ASaveThroughALinkSavesItsTarget) {
   EXPECT_FALSE(filesave::ReplaceFile(Path(QStringLiteral("loop1")), "x", QString(), &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(QFileInfo(Path(QStringLiteral("loop1"))).isSymLink());
+}
+
+// A read-only file (mode 0444, or 0464: its owner may not write it) is not
+// replaced, neither by its name nor through a link to it, whoever saves (the
+// super-user too, for whom the system would allow it): the save gives the
+// reason and leaves the file, its mode and its older backup as they were,
+// and no temporary file. A file its owner may write is saved.
+TEST_F(FileSaveTest, AReadOnlyFileIsNotReplaced) {
+  const struct {
+    const char* what;
+    QFileDevice::Permissions mode;
+    bool viaLink;
+    bool saved;
+  } cases[] = {
+      {"0444", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, false, false},
+      {"0444 through a link", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, false},
+      {"0464", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther,
+       false, false},
+      {"0400", QFileDevice::ReadOwner, false, false},
+      {"0644", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+       false, true},
+      {"0644 through a link",
+       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("locked.PLC"));
+    const QString bak = path + QStringLiteral(".BAK");
+    ASSERT_TRUE(WriteBytes(path, "old program"));
+    ASSERT_TRUE(WriteBytes(bak, "older program"));
+    ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+    const QString named = c.viaLink ? folder.filePath(QStringLiteral("link.PLC")) : path;
+    if (c.viaLink) ASSERT_TRUE(QFile::link(path, named));
+    QString error;
+    EXPECT_EQ(filesave::ReplaceFile(named, "new program", named + QStringLiteral(".BAK"), &error), c.saved);
+    EXPECT_EQ(ReadBytes(path), QByteArray(c.saved ? "new program" : "old program"));
+    EXPECT_EQ(ReadBytes(bak), QByteArray(c.saved ? "old program" : "older program"));
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, c.mode);
+    EXPECT_EQ(error, c.saved ? QString() : QStringLiteral("Permission denied"));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+    if (c.viaLink) EXPECT_TRUE(QFileInfo(named).isSymLink());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+}
+
+namespace {
+
+// The longest name the folder takes, in bytes.
+int NameMaxOf(const QString& folder) {
+  const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return max > 0 ? int(max) : 255;
+}
+
+// A name of exactly the given bytes: text repeated, then ASCII to fill, then
+// the end.
+QString NameOfBytes(int bytes, const QString& text, const QString& end) {
+  QString name;
+  while (QFile::encodeName(name + text + end).size() <= bytes) name += text;
+  while (QFile::encodeName(name + end).size() < bytes) name += u'x';
+  return name + end;
+}
+
+}  // namespace
+
+// Every name the folder can hold can be saved, with and without a backup:
+// a name at the folder's limit (its backup at the limit where it has one),
+// in ASCII and in characters of several bytes, saved three times, keeps the
+// last content and the one before as its backup and leaves no temporary
+// file; a name one byte longer than the folder takes is refused with the
+// system's reason.
+TEST_F(FileSaveTest, ANameAtTheFoldersLimitIsSaved) {
+  const int max = NameMaxOf(dir.path());
+  const struct {
+    const char* what;
+    int bytes;
+    const char* text;
+    const char* end;
+    bool backup;
+    bool saved;
+  } cases[] = {
+      {"ASCII, at the limit, no backup", max, "a", ".IL", false, true},
+      {"ASCII, its backup at the limit", max - 4, "p", ".PLC", true, true},
+      {"ASCII, one below the limit with a backup", max - 5, "q", ".PLC", true, true},
+      {"three-byte characters, at the limit", max, "\u6383\u63cf", ".HA", false, true},
+      {"three-byte characters, the backup at the limit", max - 4, "\u6383\u63cf", ".PLC", true, true},
+      {"four-byte characters, at the limit", max, "\U0001F50C", ".MP", false, true},
+      {"a byte too long", max + 1, "z", ".IL", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = NameOfBytes(c.bytes, QString::fromUtf8(c.text), QString::fromLatin1(c.end));
+    ASSERT_EQ(QFile::encodeName(name).size(), c.bytes);
+    const QString path = folder.filePath(name);
+    const QString bak = c.backup ? path + QStringLiteral(".BAK") : QString();
+    QString error;
+    for (const char* content : {"one", "two", "three"}) {
+      EXPECT_EQ(filesave::ReplaceFile(path, content, bak, &error), c.saved) << error.toStdString();
+      if (!c.saved) {
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        break;
+      }
+    }
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (!c.saved) {
+      EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("three"));
+    if (c.backup) EXPECT_EQ(ReadBytes(bak), QByteArray("two"));
+    EXPECT_EQ(left.size(), c.backup ? 2 : 1) << left.join(u',').toStdString();
+  }
+}
+
+// A save of a name at the limit that is killed between its steps leaves
+// temporary files of names cut to fit; once old, the next save of that
+// file, or its open, removes them, and nothing else: not the leftovers of
+// another file whose name begins with the same characters, nor a user's
+// files of a like form (another digest, another cut, a random part of 15
+// digits).
+TEST_F(FileSaveTest, WhatAKilledSaveOfALongNameLeftIsFoundAndRemoved) {
+  const int max = NameMaxOf(dir.path());
+  const QString name = NameOfBytes(max - 4, QStringLiteral("m"), QStringLiteral(".PLC"));
+  const QString other = NameOfBytes(max - 4, QStringLiteral("m"), QStringLiteral("1.PLC"));
+  ASSERT_NE(name, other);
+  const QString path = Path(name), otherPath = Path(other);
+  const QString bak = path + QStringLiteral(".BAK"), otherBak = otherPath + QStringLiteral(".BAK");
+  ASSERT_TRUE(WriteBytes(path, "old"));
+  ASSERT_TRUE(WriteBytes(otherPath, "other old"));
+  for (const auto step : {filesave::SaveStep::TempWritten, filesave::SaveStep::BackupLinked}) {
+    ASSERT_TRUE(SaveKilledAfter(step, path, bak, "killed save"));
+    ASSERT_TRUE(SaveKilledAfter(step, otherPath, otherBak, "other killed save"));
+  }
+  const QStringList killed = Leftovers(dir.path());
+  // Two of the new content and one of the backup, for each file.
+  ASSERT_EQ(killed.size(), 6) << killed.join(u',').toStdString();
+  QStringList mine, others;
+  for (const QString& entry : killed) {
+    EXPECT_LE(QFile::encodeName(entry).size(), max) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral(".~new~")) || entry.contains(QStringLiteral(".~keep~")));
+    (ReadBytes(Path(entry)).startsWith("other") || ReadBytes(Path(entry)) == "other old" ? others : mine) << entry;
+  }
+  ASSERT_EQ(mine.size(), 3);
+  ASSERT_EQ(others.size(), 3);
+  // Users' files of a like form, made from this file's leftovers.
+  QStringList users;
+  for (const QString& entry : mine) {
+    const qsizetype marker = entry.indexOf(QStringLiteral(".~"));
+    const qsizetype digest = entry.lastIndexOf(u'~', marker - 1);
+    ASSERT_GT(digest, 0) << entry.toStdString();
+    QString otherDigest = entry;
+    otherDigest[digest + 1] = otherDigest[digest + 1] == u'0' ? u'1' : u'0';
+    QString shorterCut = entry;
+    shorterCut.remove(digest - 1, 1);
+    QString fewerDigits = entry;
+    fewerDigits.remove(entry.size() - 5, 1);
+    users << otherDigest << shorterCut << fewerDigits;
+  }
+  for (const QString& user : users) ASSERT_TRUE(WriteBytes(Path(user), "user's"));
+
+  LaterClock later;
+  QString error;
+  ASSERT_TRUE(filesave::ReplaceFile(path, "next save", bak, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(path), QByteArray("next save"));
+  for (const QString& entry : mine) EXPECT_FALSE(QFileInfo::exists(Path(entry))) << entry.toStdString();
+  for (const QString& entry : others) EXPECT_TRUE(QFileInfo::exists(Path(entry))) << entry.toStdString();
+  for (const QString& user : users) EXPECT_EQ(ReadBytes(Path(user)), QByteArray("user's")) << user.toStdString();
+  // The open of the other file removes its own.
+  filesave::RemoveLeftovers(otherPath, otherBak);
+  for (const QString& entry : others) EXPECT_FALSE(QFileInfo::exists(Path(entry))) << entry.toStdString();
+  for (const QString& user : users) EXPECT_TRUE(QFileInfo::exists(Path(user))) << user.toStdString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the test sees where the focus goes while the box is up and after it.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,6 +48,9 @@ class AnsweredBoxes {
       answered_ = box;
       texts << box->text();
       owners << box->parentWidget();
+      QStringList shown;
+      for (QAbstractButton* b : box->buttons()) shown << b->text();
+      buttons << shown.join(u'|');
       QTest::keyClick(box, Qt::Key_Return);
     });
     poll_.start();
@@ -54,6 +58,7 @@ class AnsweredBoxes {
 
   QStringList texts;
   QList<QPointer<QWidget>> owners;  // the window each box opened over
+  QStringList buttons;              // each box's button texts, joined by "|"
 
  private:
   QTimer poll_;

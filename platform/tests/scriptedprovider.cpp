@@ -23,10 +23,13 @@ std::optional<QString> ScriptedProvider::OpenFile(const FileRequest& r) {
   fileRequests.append(r);
   return Next(openAnswers);
 }
-std::optional<QString> ScriptedProvider::SaveFile(const FileRequest& r) {
+std::optional<SaveChoice> ScriptedProvider::SaveFileChoice(const FileRequest& r) {
   ++dialogsShown;
   fileRequests.append(r);
-  return Next(saveAnswers);
+  const std::optional<QString> path = Next(saveAnswers);
+  const int type = saveTypes.isEmpty() ? r.filterIndex : saveTypes.takeFirst();
+  if (!path) return std::nullopt;
+  return SaveChoice{*path, type};
 }
 std::optional<FontChoice> ScriptedProvider::ChooseFont(const FontChoice&) {
   ++dialogsShown;

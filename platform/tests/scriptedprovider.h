@@ -16,11 +16,14 @@ class ScriptedProvider : public Provider {
   ScriptedProvider();
   ~ScriptedProvider() override;
   std::optional<QString> OpenFile(const FileRequest& r) override;
-  std::optional<QString> SaveFile(const FileRequest& r) override;
+  std::optional<SaveChoice> SaveFileChoice(const FileRequest& r) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
   std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
 
   QList<std::optional<QString>> openAnswers, saveAnswers;
+  // The type chosen with each save answer, in order (the filter entry, from
+  // 1); none left: the one the dialog showed first.
+  QList<int> saveTypes;
   QList<std::optional<FontChoice>> fontAnswers;
   QList<std::optional<PrinterChoice>> printerAnswers;
   QList<FileRequest> fileRequests;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include <sys/stat.h>
 
 #include "platform/settings.h"
+#include "platform/tests/readonlyfolder.h"
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -105,4 +109,56 @@ TEST_F(SettingsTest, SettingsFilesAreTheOwnersOnly) {
   settings::DeleteSetting("Quillet", "Settings", "Password");
   EXPECT_EQ(mode(old), 0600);
   ::umask(oldMask);
+}
+
+// A save that cannot be written says why, naming what stands in the way:
+// a file where a folder must be (the settings folder's own place, a place
+// above it), the folder that takes no file (read-only: "Permission
+// denied", or "Operation not permitted" where it is made immutable), and
+// the file holds what it held.
+TEST_F(SettingsTest, ASaveThatCannotBeWrittenSaysWhy) {
+  const QString base = dir_.path();
+  const auto file = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+  };
+  const auto onDisk = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  ASSERT_TRUE(file(base + "/plain"));
+  ASSERT_TRUE(QDir().mkpath(base + "/ro/kelvo"));
+  qputenv("XDG_CONFIG_HOME", QByteArray(base.toUtf8() + "/ro"));
+  ASSERT_TRUE(settings::SaveSetting("Wexcombe", "Setting", "LocalPort", "4001"));
+  const QByteArray before = onDisk(base + "/ro/kelvo/Wexcombe.ini");
+  ASSERT_TRUE(before.contains("LocalPort=4001"));
+  ReadOnlyFolder readOnly(base + "/ro/kelvo");
+  const struct {
+    const char* what;
+    QString configHome;
+    QString why;  // the reason begins so
+  } cases[] = {
+      {"a file where the folder should be", base + "/plain", base + "/plain: Not a directory"},
+      {"a folder beneath a file", base + "/plain/config", base + "/plain: Not a directory"},
+      {"a read-only folder", base + "/ro", base + "/ro/kelvo: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool ro = c.configHome == base + "/ro";
+    if (ro && readOnly.Writable()) {
+      std::printf("the folder cannot be made read-only here: case skipped\n");
+      continue;
+    }
+    qputenv("XDG_CONFIG_HOME", c.configHome.toUtf8());
+    QString why;
+    EXPECT_FALSE(settings::SaveSetting("Wexcombe", "Setting", "LocalPort", "4002", &why));
+    EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
+    if (ro) EXPECT_TRUE(why.endsWith("Permission denied") || why.endsWith("Operation not permitted")) << why.toStdString();
+    const QString first = why;
+    why.clear();
+    EXPECT_FALSE(settings::Writable("Wexcombe", &why));
+    EXPECT_EQ(why.toStdString(), first.toStdString());
+  }
+  EXPECT_EQ(onDisk(base + "/ro/kelvo/Wexcombe.ini"), before);
+  EXPECT_FALSE(QFileInfo::exists(base + "/plain/kelvo"));
 }

@@ -131,26 +131,30 @@ std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r)
   return d.selectedFiles().first();
 }
 
-std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r) {
+std::optional<dialogs::SaveChoice> QtDialogProvider::SaveFileChoice(const dialogs::FileRequest& r) {
   QString proposed = r.fileName;
+  int type = r.filterIndex;
+  const QStringList entries = dialogs::ToQtFilter(r.filter).split(QStringLiteral(";;"));
   for (;;) {
     QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
     d.setAcceptMode(QFileDialog::AcceptSave);
-    const QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
+    const QString selected = dialogs::NthQtFilter(r.filter, type);
     if (!selected.isEmpty()) d.selectNameFilter(selected);
     if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(r.defaultExt);
     if (!proposed.isEmpty()) d.selectFile(proposed);
     if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    // The type the user left chosen goes with the name.
+    if (const qsizetype at = entries.indexOf(d.selectedNameFilter()); at >= 0) type = int(at) + 1;
     // The dialog adds the extension only to a name without a dot: "pump v1.2"
     // gets it here, and then the question before a replace is asked here too.
     const QString chosen = d.selectedFiles().first();
     const QString named = dialogs::WithExtension(chosen, r.defaultExt);
-    if (named == chosen || !r.overwritePrompt || !QFileInfo::exists(named)) return named;
+    if (named == chosen || !r.overwritePrompt || !QFileInfo::exists(named)) return dialogs::SaveChoice{named, type};
     const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(named).fileName());
     if (QMessageBox::warning(Parent(), d.windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
         QMessageBox::Yes)
-      return named;
+      return dialogs::SaveChoice{named, type};
     proposed = named;
   }
 }

@@ -29,7 +29,7 @@ class QtMessageSink : public msgbox::Sink {
 class QtDialogProvider : public dialogs::Provider {
  public:
   std::optional<QString> OpenFile(const dialogs::FileRequest& r) override;
-  std::optional<QString> SaveFile(const dialogs::FileRequest& r) override;
+  std::optional<dialogs::SaveChoice> SaveFileChoice(const dialogs::FileRequest& r) override;
   std::optional<dialogs::FontChoice> ChooseFont(const dialogs::FontChoice& initial) override;
   std::optional<dialogs::PrinterChoice> ChoosePrinter(const dialogs::PrinterChoice& initial) override;
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "editor/comm/tests/pty.h"
 #include "plcaccess/halvard.h"
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/messagebox.h"
@@ -145,31 +147,38 @@ TEST(HalvardRegistry, RegisteredByTheToolAndCreatedByProgIdOrClsid) {
 }
 
 // A class registry that cannot be written (a read-only settings folder, a
-// file where the folder should be): comreg says why and fails, and claims
-// no registration.
+// settings folder that cannot be made in a read-only folder, a file where
+// the folder should be): comreg says why, naming the folder in the way,
+// fails, and claims no registration.
 TEST(HalvardRegistry, ARegistryThatCannotBeWrittenIsSaidAndFails) {
   halvardtest::App();
   QTemporaryDir base;
   ASSERT_TRUE(base.isValid());
   const QString readOnly = base.filePath(QStringLiteral("ro"));
   ASSERT_TRUE(QDir().mkpath(readOnly + QStringLiteral("/kelvo")));
+  const QString noFolder = base.filePath(QStringLiteral("rohome"));
+  ASSERT_TRUE(QDir().mkpath(noFolder));
   const QString blocked = base.filePath(QStringLiteral("file"));
   {
     QFile f(blocked);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   ReadOnlyFolder guard(readOnly + QStringLiteral("/kelvo"));
+  ReadOnlyFolder home(noFolder);
   const struct {
     const char* what;
     QString configHome;
-    QString folder;  // named in the reason
+    const ReadOnlyFolder* made;  // the read-only folder the case needs
+    QStringList reasons;         // the reason, a folder and the system's words
   } cases[] = {
-      {"a read-only settings folder", readOnly, readOnly + QStringLiteral("/kelvo")},
-      {"a file where the folder should be", blocked, blocked + QStringLiteral("/kelvo")},
+      {"a read-only settings folder", readOnly, &guard, {}},
+      {"a settings folder that cannot be made", noFolder, &home,
+       {noFolder + QStringLiteral("/kelvo: Permission denied"), noFolder + QStringLiteral("/kelvo: Operation not permitted")}},
+      {"a file where the folder should be", blocked, nullptr, {blocked + QStringLiteral(": Not a directory")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.configHome == readOnly && guard.Writable()) {
+    if (c.made && c.made->Writable()) {
       std::printf("the folder cannot be made read-only here: case skipped\n");
       continue;
     }
@@ -181,10 +190,12 @@ TEST(HalvardRegistry, ARegistryThatCannotBeWrittenIsSaidAndFails) {
     ASSERT_TRUE(comreg.waitForFinished(30000));
     EXPECT_EQ(comreg.exitCode(), 1);
     EXPECT_EQ(comreg.readAllStandardOutput(), QByteArray());
-    const QString said = QString::fromLocal8Bit(comreg.readAllStandardError());
-    EXPECT_TRUE(said.startsWith(QStringLiteral("comreg: The class registry cannot be written: ") + c.folder))
-        << said.toStdString();
+    const QString said = QString::fromLocal8Bit(comreg.readAllStandardError()).trimmed();
+    const QString head = QStringLiteral("comreg: The class registry cannot be written: ");
+    EXPECT_TRUE(said.startsWith(head + c.configHome)) << said.toStdString();
+    if (!c.reasons.isEmpty()) EXPECT_TRUE(c.reasons.contains(said.mid(head.size()))) << said.toStdString();
   }
+  EXPECT_FALSE(QFileInfo::exists(noFolder + QStringLiteral("/kelvo")));
 }
 
 TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
@@ -233,10 +244,19 @@ TEST_F(CommPlcCBTest, ConnectFailuresAreReported) {
     QString text;
   };
   serial::SetPortPath(5, QStringLiteral("/nonexistent/tty"));
+  // A port another program holds.
+  TestPty line;
+  ASSERT_TRUE(line.ok());
+  serial::SetPortPath(6, line.slavePath());
+  serial::CommPort holder;
+  ASSERT_TRUE(holder.setCommPort(6));
+  ASSERT_TRUE(holder.open()) << holder.lastErrorText().toStdString();
   const Case cases[] = {
       {0, 1, QStringLiteral("COM Port doesn't open or COM Port is 1~16!")},
       {17, 1, QStringLiteral("COM Port doesn't open or COM Port is 1~16!")},
-      {5, 1, QStringLiteral("Open COM Port fail! (COM 5)")},
+      // The cause between the text and the port's number.
+      {5, 1, QStringLiteral("Open COM Port fail! /nonexistent/tty: No such file or directory (COM 5)")},
+      {6, 1, QStringLiteral("Open COM Port fail! ") + line.slavePath() + QStringLiteral(": Device or resource busy (COM 6)")},
       {2, 7, QStringLiteral("No the Station Number!(SN 7)")},
       {2, 300, QStringLiteral("No the Station Number!(SN 300)")},
   };

@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/tests/portpaths.h"
+#include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/scriptedsink.h"
 #include "sample/dllquillet.h"
@@ -128,7 +129,29 @@ TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
     emit w->cbComPort->activated(4);
     w->cmdConnect->click();
     ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! (COM 5)"));
+    EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! /nonexistent/ttyPLC: No such file or directory (COM 5)"));
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
+}
+
+// Qt's own texts speak the user's language: the OK button of the box that
+// says the component is not registered, which Qt draws.
+TEST(Quillet, QtsOwnTextsSpeakTheUsersLanguage) {
+  TestApp<QApplication>();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
+  {
+    const QtLanguages languages;
+    for (const QtLanguageCase& c : languages.Cases()) {
+      SCOPED_TRACE(c.locale.name().toStdString());
+      languages.Use(c);
+      AnsweredBoxes shown;
+      const std::unique_ptr<DllQuillet> w = StartQuillet();
+      ASSERT_EQ(shown.buttons.size(), 1) << shown.texts.join(u'|').toStdString();
+      EXPECT_EQ(shown.buttons[0].toStdString(), c.ok);
+    }
   }
   msgbox::SetSink(sink);
   dialogs::SetProvider(provider);

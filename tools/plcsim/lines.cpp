@@ -1,5 +1,7 @@
 #include "tools/plcsim/lines.h"
 
+#include "tools/plcsim/seriallock.h"
+
 #include <QNetworkDatagram>
 
 #include <cerrno>
@@ -55,6 +57,11 @@ PtyLine::PtyLine(Shared& shared, bool modem, QObject* parent)
     connect(session_, &LinkSession::Send, this, &PtyLine::Write);
     connect(session_, &LinkSession::DropLine, this, &PtyLine::Drop);
   }
+  // The program gone from the line may have been killed: its serial lock,
+  // left behind, is removed once its program is gone.
+  connect(this, &PtyLine::Event, this, [this](const QString& what) {
+    if (what == QLatin1String("closed")) RemoveStaleSerialLockSoon(this, path_);
+  });
 }
 
 PtyLine::~PtyLine() { Close(); }

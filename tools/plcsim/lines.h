@@ -32,7 +32,8 @@ struct Endpoint {
 // program killed on the line never clears it. So the line watches the
 // programs open and close the slave end, and when one is gone (closed, or
 // killed) and none opened it after, it clears the flag itself: the next
-// program can open the line.
+// program can open the line. The lock file a killed program left for the
+// line goes too (seriallock.h).
 class PtyLine : public QObject {
   Q_OBJECT
  public:

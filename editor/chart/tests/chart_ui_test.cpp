@@ -40,6 +40,7 @@
 #include "platform/tests/fulldisk.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/tests/leftovers.h"
 #include "platform/tests/manualclock.h"
 #include "platform/tests/portpaths.h"
@@ -287,6 +288,37 @@ TEST_F(ChartUi, ConfigurationRedrawsWithTheNewAxis) {
   });
   EXPECT_TRUE(w->mnuConfigReg_Click());
   EXPECT_EQ(w->Doc().lngColorBK, 0x102030);
+}
+
+// A configuration the settings file cannot keep is taken for this run and
+// said, with the reason, over the dialog it was chosen in.
+TEST_F(ChartUi, AConfigurationThatCannotBeSavedIsSaidOverItsDialog) {
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  int shown = 0;
+  WhenConfigShows([&](frmChartConfig3& d) {
+    ++shown;
+    d.tbReg[0]->setText(QStringLiteral("D100"));
+    d.chkReg[0]->click();
+    d.txtGridNumLeft->setText(QStringLiteral("4"));
+    d.txtGridSizeLeft->setText(QStringLiteral("250"));
+    d.cmdOK->click();
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes_.boxes[0].owner, &d);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  });
+  EXPECT_FALSE(w->mnuConfigReg_Click());
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(w->Doc().Reg(0).strPlcReg, QStringLiteral("D100"));
+  ASSERT_EQ(w->Axes().left.size(), 5u);
+  EXPECT_EQ(w->Axes().left.back().text, QStringLiteral("1000"));
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("D100"));
 }
 
 int32_t Span(ChartDoc& c) {

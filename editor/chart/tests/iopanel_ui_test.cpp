@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "editor/chart/frmsimphmi.h"
 #include "editor/chart/frmsimphmi_points.h"
@@ -36,6 +37,7 @@
 #include "platform/serialport.h"
 #include "platform/tests/portpaths.h"
 #include "platform/tests/scriptedprovider.h"
+#include "platform/tests/unwritablesettings.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -543,6 +545,44 @@ TEST_F(IoPanelUi, CloseQuestions) {
   EXPECT_FALSE(ed_->project.blnSimpHmiLoaded);
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
+}
+
+// The panel's place as it closes is the program's own keeping: when the
+// settings file cannot keep it, said once a run. The default input chosen
+// in its menu is taken and said at each choice, over the panel.
+TEST_F(IoPanelUi, SettingsThatCannotBeSavedAreSaid) {
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  const QString said = GetResText(kTextSettingsNotSaved) + unwritable.Reason();
+  const auto texts = [this] {
+    QStringList t;
+    for (const auto& b : boxes_.boxes) t << b.text;
+    return t;
+  };
+  panel->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(panel.isNull());
+  EXPECT_EQ(texts(), QStringList{said});
+  OpenPanel();
+  for (const auto& [item, mode] : {std::pair{"mnuDefaultInputPB", PushB}, std::pair{"mnuDefaultInputLA", LatchA}}) {
+    SCOPED_TRACE(item);
+    boxes_.boxes.clear();
+    panel->Item(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[0], mode);
+    EXPECT_TRUE(panel->Item(QString::fromLatin1(item))->isChecked());
+    ASSERT_EQ(texts(), QStringList{said});
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes_.boxes[0].owner, panel.data());
+  }
+  // Its place again: said already this run.
+  boxes_.boxes.clear();
+  boxes_.Answers({msgbox::No});
+  panel->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(panel.isNull());
+  EXPECT_FALSE(texts().contains(said));
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("SimpHMI"));
 }
 
 TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {

@@ -45,6 +45,7 @@
 #include "platform/tests/freeport.h"
 #include "platform/tests/portpaths.h"
 #include "platform/tests/scriptedsink.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -186,6 +187,23 @@ TEST_F(TcpipDialog, UdpClientStoresProtocolOneAndBinds) {
   EXPECT_EQ(Stored("TCPIP", "RemotePort"), "40001");
   EXPECT_EQ(winsock->State(), WinsockLink::sckOpen);
   EXPECT_EQ(winsock->LocalPort, 0);
+}
+
+// A link chosen that the settings file cannot keep is taken for this run
+// and said with the reason, once.
+TEST_F(TcpipDialog, ALinkThatCannotBeSavedIsSaid) {
+  auto d = Open();
+  Choose(*d, 1);
+  d->txtIP->setText(QStringLiteral("192.168.0.7"));
+  TypePort(*d, "40001");
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  d->cbOk_Click();
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(ed->link.strRemoteHost, "192.168.0.7");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextSettingsNotSaved) + unwritable.Reason()}));
+  EXPECT_EQ(boxes.boxes[0].style, msgbox::Exclamation);
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("192.168.0.7"));
 }
 
 TEST_F(TcpipDialog, PortsUpTo65535AreTaken) {
@@ -363,6 +381,21 @@ TEST_F(PortDialog, WithTheScanOffNothingIsOpened) {
   EXPECT_EQ(OpenedTimes(silent.slavePath()), 1);
   EXPECT_TRUE(silent.available().isEmpty());
   EXPECT_TRUE(d->Option1[0]->isChecked());
+}
+
+// The port chosen that the settings file cannot keep is taken for this run
+// and said with the reason.
+TEST_F(PortDialog, APortThatCannotBeSavedIsSaid) {
+  auto d = Open();
+  ASSERT_TRUE(d->Option1[kPlc]->isChecked());
+  boxes.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  d->cbOk_Click();
+  EXPECT_EQ(ed->link.intCommPort, kPlc);
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+  EXPECT_EQ(boxes.boxes[0].style, msgbox::Exclamation);
 }
 
 TEST_F(PortDialog, BaudRateBox) {

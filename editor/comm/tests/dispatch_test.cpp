@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
@@ -27,6 +28,8 @@
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/settings.h"
+#include "platform/tests/filepermissions.h"
+#include "platform/tests/readonlyfolder.h"
 #include "platform/tests/steppingclock.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/portpaths.h"
@@ -294,6 +297,30 @@ TEST_F(Dispatch, AClosedPortIsReopenedAndAPlcStoresTheCommPort) {
             QString::number(kCom));
   EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
   EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// The port a PLC answers on, which the settings file cannot keep (a
+// read-only settings folder): the command goes on, and it is said once a
+// run, with the reason, however often the port is opened again.
+TEST_F(Dispatch, APortTheSettingsCannotKeepIsSaidOnceARun) {
+  settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
+  ReadOnlyFolder readOnly(settings::Folder());
+  const PermissionsHold hold;
+  if (!hold.Holds() || readOnly.Writable()) GTEST_SKIP() << "the settings folder cannot be made read-only here";
+  for (const char* command : {"RunPLC", "StopPLC"}) {
+    SCOPED_TRACE(command);
+    com.close();
+    disp->Communication(QString::fromLatin1(command));
+    EXPECT_TRUE(com.isOpen());
+    EXPECT_EQ(sim.Get("running"), command == std::string("RunPLC") ? "1" : "0");
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    // The reason names the folder or the file in it.
+    const QString head = GetResText(kTextSettingsNotSaved) + settings::Folder();
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(head)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+  }
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"), QString()),
+            QString());
 }
 
 TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {

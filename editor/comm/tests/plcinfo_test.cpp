@@ -11,6 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "editor/files/plcsettingsstate.h"
@@ -23,6 +27,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/atmodal.h"
+#include "editor/core/tests/programfonts.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
@@ -160,6 +165,43 @@ TEST_F(PlcInfo, WindowPollsAndClosesAfterOneMorePoll) {
   w.tmClose_Timer();
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(ed->main.blnPlcInfoOpen);
+}
+
+// The window in each language, in the fonts the program draws it with:
+// each of the nine lines whole, on one line, inside the text box, with
+// nothing to scroll to.
+TEST_F(PlcInfo, EveryLineIsWholeInEachLanguage) {
+  ASSERT_TRUE(UseProgramFonts(*ed)) << "the interface fonts are not installed";
+  for (const texts::Language language :
+       {texts::Language::English, texts::Language::TraditionalChinese, texts::Language::SimplifiedChinese}) {
+    SetTextLanguage(language);
+    SCOPED_TRACE(GetResText(kTextScanTime).toStdString());
+    ReadPlcInfo(*ed, *port, St());
+    frmPlcInfo w(*ed);
+    w.show();
+    w.Timer1_Timer();
+    QApplication::processEvents();
+    const QTextDocument* doc = w.txtInfo->document();
+    const QWidget* box = w.txtInfo->viewport();
+    QStringList lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (b.text().isEmpty()) continue;
+      lines << b.text();
+      QTextCursor from(b), to(b);
+      to.movePosition(QTextCursor::EndOfBlock);
+      const QRect first = w.txtInfo->cursorRect(from), last = w.txtInfo->cursorRect(to);
+      EXPECT_EQ(first.top(), last.top()) << b.text().toStdString();  // one line
+      EXPECT_GE(first.top(), 0) << b.text().toStdString();
+      EXPECT_LT(last.bottom(), box->height()) << b.text().toStdString();
+      EXPECT_LT(last.right(), box->width()) << b.text().toStdString();
+    }
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[8].startsWith(GetResText(kTextScanTime)));
+    EXPECT_EQ(w.txtInfo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(w.txtInfo->horizontalScrollBar()->maximum(), 0);
+    w.Timer1->stop();
+  }
+  SetTextLanguage(texts::Language::English);
 }
 
 TEST_F(PlcInfo, FailedPollStopsPollingAndEscClosesAtOnce) {

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QObject>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -274,6 +277,55 @@ TEST_F(ErrorReporter, ShowMessageTitles) {
   EXPECT_EQ(sink.boxes[0].title, "Brenvistakorn");
   ShowMessage("x", 0, "Own title");
   EXPECT_EQ(sink.boxes[1].title, "Own title");
+}
+
+// Settings that cannot be saved are said with the reason: what the user
+// chose at each write, what the program keeps by itself once a run and
+// only when nothing said it before, and never while the program closes.
+TEST_F(ErrorReporter, UnsavedSettingsAreSaidEachTimeTheUserChoseThemAndOnceARunOtherwise) {
+  SetTextLanguage(texts::Language::English);
+  constexpr SettingsWrite kChosen = SettingsWrite::Chosen, kOwn = SettingsWrite::Own;
+  const struct {
+    const char* what;
+    std::vector<SettingsWrite> writes;  // each fails with reason "r" and its place
+    bool quitting;
+    QStringList said;
+  } cases[] = {
+      {"two choices", {kChosen, kChosen}, false, {"r0", "r1"}},
+      {"the program's own twice", {kOwn, kOwn}, false, {"r0"}},
+      {"a choice, then the program's own", {kChosen, kOwn, kChosen}, false, {"r0", "r2"}},
+      {"the program's own, then a choice", {kOwn, kChosen, kOwn}, false, {"r0", "r1"}},
+      {"while the program closes", {kOwn, kChosen}, true, {"r1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed;
+    if (c.quitting) ed.work.strWork_Now = QStringLiteral("MainQuit");
+    msgbox::ScriptedSink sink;
+    for (size_t i = 0; i < c.writes.size(); ++i)
+      SayUnsavedSettings(ed, QStringLiteral("r%1").arg(i), nullptr, c.writes[i]);
+    QStringList said;
+    for (const msgbox::Request& r : sink.boxes) {
+      EXPECT_EQ(r.style, msgbox::Exclamation);
+      EXPECT_EQ(r.title, ProgramTitle());
+      said << r.text;
+    }
+    QStringList expected;
+    for (const QString& why : c.said) expected << QStringLiteral("The settings cannot be saved: ") + why;
+    EXPECT_EQ(said, expected);
+  }
+  // Over the window named, else the one of an enclosing scope.
+  Editor ed;
+  msgbox::ScriptedSink sink;
+  QObject dialog, window;
+  SayUnsavedSettings(ed, QStringLiteral("x"), &dialog);
+  {
+    const msgbox::OwnerScope over(&window);
+    SayUnsavedSettings(ed, QStringLiteral("y"));
+  }
+  ASSERT_EQ(sink.boxes.size(), 2);
+  EXPECT_EQ(sink.boxes[0].owner, &dialog);
+  EXPECT_EQ(sink.boxes[1].owner, &window);
 }
 
 }  // namespace

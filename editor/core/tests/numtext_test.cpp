@@ -149,6 +149,13 @@ TEST(NumText, TextToLong) {
       {"&H7FFFFFFF", 2147483647, "&H7FFFFFFF", nullptr},
       {"&HFFFFFFFF", -1, "&HFFFFFFFF", nullptr},
       {"&H8000", 32768, "&H8000", nullptr},
+      // The digits are read as far as they go; an index suffix after them
+      // (an indexed constant of the assembler) is no part of the number.
+      {"&H8000Z3", 32768, "&H8000Z3", nullptr},
+      {"&hffffv1", 65535, "&HFFFFV1", nullptr},
+      {"&HA32FZ0", 0xA32F, "&HA32FZ0", nullptr},
+      {"&H7FFFZ3", 0x7FFF, "&H7FFFZ3", nullptr},
+      {"&H10000Z3", 0x10000, "&H10000Z3", nullptr},
       {"-100000", -100000, "-100000", nullptr},
       {"&H123456789", 0x12345678, "&H123456789", "Over 8 digits! (&H123456789)"},
   };

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -66,6 +69,7 @@
 #include "platform/power.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/twips.h"
 #include "qt_print.h"
 #include "recording_roles.h"
@@ -259,6 +263,37 @@ TEST_F(CoreWindows, ChangePlcTypeCancelAndCurrentName) {
   EXPECT_TRUE(ed_->doc.blnParsingOK);
   EXPECT_FALSE(ed_->start.blnPlcTypeChanged);
   EXPECT_EQ(StoredPlcType(), "<none>");
+}
+
+// A model chosen in either dialog that the settings file cannot keep is
+// taken for this run and said, with the reason, over the dialog.
+TEST_F(CoreWindows, AModelThatCannotBeSavedIsTakenAndSaidOverItsDialog) {
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<PlcTypeDialog>()> open;
+  } cases[] = {
+      {"PLC Type", [this] { return std::make_unique<frmDevice>(*ed_); }},
+      {"Change PLC Type", [this] { return std::make_unique<frmDeviceChg>(*ed_); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ed_->model.lngPlcType = 24;
+    SetPlcType(*ed_, 24);
+    msgbox::ScriptedSink boxes;
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    std::unique_ptr<PlcTypeDialog> dlg = c.open();
+    dlg->cbPlcType->setCurrentIndex(dlg->cbPlcType->findText("KW"));
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(ed_->model.lngPlcType, 21);
+    EXPECT_EQ(ed_->model.strModelFilePrefix, "KW");
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes.boxes[0].owner, dlg.get());
+    EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("PlcType"));
+  }
 }
 
 // --- Splash ---
@@ -791,6 +826,44 @@ TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
   main->close();
   main.reset();
   EXPECT_FALSE(MainWindowHooked());
+}
+
+// The start on the fonts the system lists (the test run's, or the machine's
+// own where a run keeps them): each Windows font name a window asks for is
+// drawn with its installed stand-in, whatever other font the system would
+// match to the name (Ghostscript's fonts answer to "Courier", Noto to
+// "MS Sans Serif"); a name installed under its own name is drawn with itself.
+TEST_F(CoreWindows, StartDrawsEachWindowsFontNameWithItsStandIn) {
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "22");
+  msgbox::ScriptedSink sink;
+  StartupEnv env;
+  env.createMainWindow = CreateStandInMainWindow;
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  const char* const kWindowsNames[] = {
+      "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Courier New", "Courier", "Times New Roman",
+      "MingLiU", "PMingLiU", "SimSun", "NSimSun",
+      "\u7d30\u660e\u9ad4", "\u65b0\u7d30\u660e\u9ad4", "\u5b8b\u4f53", "\u65b0\u5b8b\u4f53",
+  };
+  const QStringList installed = QFontDatabase::families();
+  for (const char* n : kWindowsNames) {
+    const QString name = QString::fromUtf8(n);
+    const QString standIn = FontSubstitute(name);
+    ASSERT_FALSE(standIn.isEmpty()) << n;
+    ASSERT_TRUE(installed.contains(standIn)) << n;
+    const QString drawnWith = installed.contains(name) ? name : standIn;
+    for (bool bold : {false, true}) {
+      QFont f(name, 9);
+      f.setBold(bold);
+      EXPECT_EQ(QFontInfo(f).family(), drawnWith) << n << (bold ? " bold" : "");
+    }
+  }
+  // The interface, fixed-pitch and serif fonts the start chose are among them.
+  EXPECT_EQ(ed_->start.strUiFontName, "MS Sans Serif");
+  EXPECT_EQ(ed_->start.strMonoFontName, "Courier New");
+  EXPECT_EQ(ed_->start.strSerifFontName, "Times New Roman");
+  main->close();
 }
 
 TEST_F(CoreWindows, StartWithAProjectOnTheCommandLine) {

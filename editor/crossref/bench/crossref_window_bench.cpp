@@ -6,29 +6,34 @@
 // grid, the growth of the heap while the window is open and the fresh
 // memory pages the process touched (minor page faults) per open.
 // Runs on the display of QT_QPA_PLATFORM, else on the X or Wayland display
-// that is set, else offscreen. Before the first open a plain window is shown
-// and painted, as the main window is in the editor, so that the first open
-// pays what the window itself costs, not Qt's own start.
+// that is set, else offscreen. Before the first open a main window with a
+// text is shown and painted, as the main window is in the editor, so that
+// the first open pays what the window itself costs, not Qt's own start (its
+// font database among it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "editor/crossref/bench/crossrefwindowcheck.h"
 #include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchmemory.h"
 #include "platform/tests/benchrun.h"
 #include "platform/tests/scriptedsink.h"
 
@@ -45,13 +50,6 @@ class PaintCounter : public QObject {
     return QObject::eventFilter(watched, e);
   }
 };
-
-// Heap memory in use in bytes (glibc): unlike the resident size it falls
-// again when the window is gone, so every repetition measures alike.
-double HeapBytes() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
-}
 
 // Runs the event loop until the grid was painted once more (10 s at most).
 bool WaitForPaint(PaintCounter& counter, int before) {
@@ -72,14 +70,6 @@ std::pair<int, Qt::SortOrder> SortShown(const QHeaderView& h) {
   return {h.isSortIndicatorShown() ? h.sortIndicatorSection() : -1, h.sortIndicatorOrder()};
 }
 
-// Minor page faults of the process so far: memory pages touched for the
-// first time since the system handed them out.
-double MinorFaults() {
-  struct rusage u {};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_minflt);
-}
-
 // The main window's client area, where the list window opens.
 QMdiArea* mainArea = nullptr;
 
@@ -87,7 +77,8 @@ QMdiArea* mainArea = nullptr;
 int opensInProcess = 0;
 
 struct OpenResult {
-  bool drawn = false;  // painted, with the largest list
+  bool drawn = false;   // painted, with the largest list in its default order
+  std::string failure;  // else why not
   double heapGrowth = 0;
   double faults = 0;
 };
@@ -107,8 +98,9 @@ struct Program {
 // first paint; the close is left out of the time.
 OpenResult OpenOnce(benchmark::State* state, Program& p) {
   OpenResult r;
-  const double heap = HeapBytes();
-  const double faults = MinorFaults();
+  r.failure = "the window did not open";
+  const double heap = bench::HeapBytes();
+  const double faults = bench::MinorFaults();
   PaintCounter counter;
   p.windows->mnuCrossRefList_Click();
   frmCrossRef* w = p.windows->CrossRefWindow();
@@ -116,9 +108,10 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   Grid(*w)->viewport()->installEventFilter(&counter);
   const bool painted = WaitForPaint(counter, 0);
   if (state) state->PauseTiming();
-  r.faults = MinorFaults() - faults;
-  r.heapGrowth = HeapBytes() - heap;
-  r.drawn = painted && Shown(*w) >= 100000;
+  r.faults = bench::MinorFaults() - faults;
+  r.heapGrowth = bench::HeapBytes() - heap;
+  r.failure = painted ? crossrefbench::ListVerdict(*Grid(*w)->model(), kCrSortKey, false) : "the grid was never painted";
+  r.drawn = r.failure.empty();
   Grid(*w)->viewport()->removeEventFilter(&counter);
   w->Frame()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -128,8 +121,8 @@ OpenResult OpenOnce(benchmark::State* state, Program& p) {
   return r;
 }
 
-void Report(benchmark::State& state, int64_t drawn, double grown, double faults) {
-  if (drawn < int64_t(state.iterations())) state.SkipWithError("the window did not show the largest list");
+void Report(benchmark::State& state, int64_t drawn, const std::string& failure, double grown, double faults) {
+  if (drawn < int64_t(state.iterations())) state.SkipWithError(failure.c_str());
   state.counters["opens_drawn"] = static_cast<double>(drawn);
   state.counters["heap_growth_MB"] = grown / 1048576.0;
   state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
@@ -138,14 +131,16 @@ void Report(benchmark::State& state, int64_t drawn, double grown, double faults)
 
 void Opens(benchmark::State& state, Program& p) {
   int64_t drawn = 0;
+  std::string failure;
   double grown = 0, faults = 0;
   for (auto _ : state) {
     const OpenResult r = OpenOnce(&state, p);
     drawn += r.drawn ? 1 : 0;
+    if (failure.empty()) failure = r.failure;
     grown = std::max(grown, r.heapGrowth);
     faults += r.faults;
   }
-  Report(state, drawn, grown, faults);
+  Report(state, drawn, failure, grown, faults);
 }
 
 // The first open in the process: must run before any other open (it is
@@ -183,18 +178,25 @@ void BM_CrossRefWindowHeadingClick(benchmark::State& state) {
   Grid(*w)->viewport()->installEventFilter(&counter);
   WaitForPaint(counter, 0);
   QHeaderView* header = Grid(*w)->horizontalHeader();
+  // The column whose cells the click orders: the number is sorted by its
+  // sort key.
+  const int key = column == kCrNumber ? kCrSortKey : column;
   int64_t sorted = 0;
+  std::string failure;
   for (auto _ : state) {
     const auto before = SortShown(*header);
     const int paints = counter.paints;
     emit header->sectionClicked(column);
     Grid(*w)->viewport()->update();
     WaitForPaint(counter, paints);
+    state.PauseTiming();
     const auto after = SortShown(*header);
-    if (after.first == column && after != before) ++sorted;
+    const std::string why = crossrefbench::ListVerdict(*Grid(*w)->model(), key, after.second == Qt::DescendingOrder);
+    if (after.first == column && after != before && why.empty()) ++sorted;
+    else if (failure.empty()) failure = why.empty() ? "a heading click did not sort the largest list" : why;
+    state.ResumeTiming();
   }
-  if (sorted < int64_t(state.iterations()) || Shown(*w) < 100000)
-    state.SkipWithError("a heading click did not sort the largest list");
+  if (sorted < int64_t(state.iterations())) state.SkipWithError(failure.c_str());
   state.counters["entries"] = static_cast<double>(Shown(*w));
   state.counters["sorts"] = static_cast<double>(sorted);
   Grid(*w)->viewport()->removeEventFilter(&counter);
@@ -219,11 +221,15 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
-  // The editor's main window stands when a list window opens.
-  QMdiArea main;
+  // The editor's main window stands when a list window opens, and has drawn
+  // its texts: Qt's fonts are loaded then, as the editor's start loads them.
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.statusBar()->addWidget(new QLabel(QStringLiteral("Stovel")));
   main.resize(1024, 768);
   main.show();
   QApplication::processEvents();
-  mainArea = &main;
+  mainArea = area;
   return bench::RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // List in the main window, its sorting, go to, save and Esc, and the
 // printout's pages on the recording target.
 #include <QFontMetricsF>
+#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -46,6 +47,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/tests/scriptedprovider.h"
+#include "platform/tests/unwritablesettings.h"
 #include "platform/twips.h"
 #include <QMenuBar>
 #include <QStatusBar>
@@ -250,6 +252,52 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefTop")),
             QStringLiteral("600"));
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// The place of a list window as it closes is the program's own keeping:
+// when the settings file cannot keep it, it is said with the reason, once
+// a run (each case is a run of its own).
+TEST_F(CrossRefWindowTest, APlaceThatCannotBeSavedIsSaidOnceARun) {
+  const struct {
+    const char* menu;
+    std::function<QMdiSubWindow*()> frame;
+  } cases[] = {
+      {"mnuCrossRefList",
+       [this] { return CrossRef()->CrossRefWindow() ? CrossRef()->CrossRefWindow()->Frame() : nullptr; }},
+      {"mnuResourceUsingList", [this] { return ResourceList() ? ResourceList()->Frame() : nullptr; }},
+      {"mnuViewResourceUsing", [this] { return UsageMapChild() ? UsageMapChild()->Frame() : nullptr; }},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    if (!first) {  // the next run
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    ShowLadderWindow();
+    Draw(QStringLiteral("X0 ~ (Y0)\n"));
+    ed_->doc.strFileState = QStringLiteral("New");
+    for (int round = 0; round < 2; ++round) {
+      Click(c.menu);
+      QMdiSubWindow* frame = c.frame();
+      ASSERT_NE(frame, nullptr);
+      frame->move(30 + 10 * round, 40);
+      const UnwritableSettings unwritable;
+      ASSERT_TRUE(unwritable.Moved());
+      boxes_.boxes.clear();
+      frame->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(c.frame(), nullptr);
+      if (round == 0) {
+        ASSERT_EQ(boxes_.boxes.size(), 1);
+        EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+        EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+      } else {
+        EXPECT_TRUE(boxes_.boxes.isEmpty());  // said already this run
+      }
+    }
+  }
 }
 
 TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {

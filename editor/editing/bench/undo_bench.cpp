@@ -1,80 +1,15 @@
-// Undo and redo of the largest row delete the undo ring holds, on a full ladder.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
-#include "editor/core/editor.h"
-#include "editor/core/ladder.h"
-#include "editor/editing/editstate.h"
-#include "editor/editing/rowops.h"
-#include "editor/editing/undo.h"
-#include "editor/editing/undokinds.h"
-#include "editor/mainwindow/mainstate.h"
+// Undo and redo of the largest row delete the undo ring holds, on a full
+// ladder, and its recording (undocases.h).
+#include "editor/editing/bench/undocases.h"
 
 namespace {
 
-std::unique_ptr<Editor> MakeLadder(int rows) {
-  auto ed = std::make_unique<Editor>();
-  ed->doc.strFileState = QStringLiteral("New");
-  ed->edit.udtLineCell.code = 'H';
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < kLadderColumns; ++c) {
-      typLadderCell& cell = ed->ladder.udtContactCells[static_cast<size_t>(c)][static_cast<size_t>(r)];
-      cell.code = c == 0 ? 'A' : 'H';
-      if (c == 0) cell.component = QStringLiteral("X%1").arg(r % 64, 0, 8);
-    }
-    typLadderRow& o = ed->ladder.udtOcfCells[static_cast<size_t>(r)];
-    o.code = 'O';
-    o.operand = QStringLiteral("Y%1").arg(r % 64, 0, 8);
-  }
-  ed->ladder.intLadderLength = static_cast<int16_t>(rows + 1);
-  ResetUndo(*ed);
-  return ed;
-}
+void Record(Editor& ed, int first, int rows) { RecordDeleteRowsUndo(ed, first, rows); }
 
-// The largest delete the undo ring holds, undone and redone: 900 rows
-// (9,904 records) as two groups of 450 rows. (Two groups of 500 rows, 11,004
-// records, do not fit: the first group is dropped and its undo does nothing.)
-void BM_UndoRedoDelete900Rows(benchmark::State& state) {
-  auto ed = MakeLadder(3000);
-  // Row 100 shows its own device before the delete, that of row 1000 after
-  // it and that of row 550 when only one group was undone.
-  auto row100 = [&] { return ed->ladder.udtContactCells[0][100].component; };
-  const QString kept = row100();
-  DeleteRows(*ed, 100, 450, true);
-  DeleteRows(*ed, 100, 450, true);
-  const QString moved = row100();
-  if (moved == kept) {
-    state.SkipWithError("the rows were not deleted");
-    return;
-  }
-  for (auto _ : state) {
-    Undo(*ed);
-    Undo(*ed);
-    const bool restored = row100() == kept;
-    Redo(*ed);
-    Redo(*ed);
-    if (!restored || row100() != moved) {
-      state.SkipWithError("undo or redo did not bring the 900 rows back or take them away again");
-      break;
-    }
-  }
-}
+void BM_UndoRedoDelete900Rows(benchmark::State& state) { undobench::UndoRedoDelete900Rows(state, Undo, Redo); }
 BENCHMARK(BM_UndoRedoDelete900Rows)->Unit(benchmark::kMillisecond);
 
-void BM_RecordDelete900Rows(benchmark::State& state) {
-  auto ed = MakeLadder(3000);
-  int32_t records = 0;
-  for (auto _ : state) {
-    RecordDeleteRowsUndo(*ed, 100, 900);
-    state.PauseTiming();
-    records = ed->edit.lngUndoPos;
-    ResetUndo(*ed);
-    state.ResumeTiming();
-  }
-  state.counters["records"] = records;
-  if (records == 0) state.SkipWithError("nothing was recorded");
-}
+void BM_RecordDelete900Rows(benchmark::State& state) { undobench::RecordDelete900Rows(state, Record); }
 BENCHMARK(BM_RecordDelete900Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -31,6 +32,7 @@
 #include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -350,6 +352,31 @@ TEST_F(FindWindowTest, MultipleReplacementRefusalKeepsTheWindowOpen) {
   EXPECT_EQ(Boxes().last(), GetResText(kTextNoAssignmentToReplace));
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("D0"));
+}
+
+// Colours the settings file cannot keep are taken for this run and said,
+// with the reason, over the colour window.
+TEST_F(FindWindowTest, ColoursThatCannotBeSavedAreTakenAndSaidOverTheirWindow) {
+  Click("mnuSystem_ColorAssign");
+  frmColorBar* c = Shown<frmColorBar>("frmColorBar");
+  ASSERT_NE(c, nullptr);
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  Press(c->Option1[6]);
+  Press(c->lbl_Palette[1]);  // white
+  boxes_.boxes.clear();
+  const QPointer<frmColorBar> window = c;
+  Press(c->cbOk);
+  // Closed, and gone once the events are served.
+  ASSERT_FALSE(window.isNull());
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].owner, window.data());
+  EXPECT_EQ(ed_->start.lngColorValues[6], 0xFFFFFF);
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextSettingsNotSaved) + unwritable.Reason()});
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("ZtColorValue"));
 }
 
 TEST_F(FindWindowTest, ColourWindowChecksAndStores) {

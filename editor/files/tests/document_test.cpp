@@ -4,12 +4,15 @@
 #include "editor/core/options.h"
 #include "editor/core/workstate.h"
 #include "editor/files/tests/project_fixture.h"
+#include "editor/core/tests/qt_print.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 
 #include "editor/core/devicedb.h"
@@ -19,6 +22,9 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/files/document.h"
+#include "editor/files/holdarea.h"
+#include "editor/files/ilfile.h"
+#include "editor/files/textio.h"
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -255,6 +261,135 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
 }
 
+// The type the user leaves chosen in the dialog is the kind written, from
+// Save As and from Save as IL File... alike: the IL type writes an IL
+// program file, the project type a project, each name with its kind's
+// extension (the other kind's makes way, a dot at the end goes). An IL
+// file leaves the document's own name and state as they were.
+TEST_F(DocumentTest, SaveAsWritesTheKindOfTheTypeChosen) {
+  const struct {
+    bool il;
+    const char* typed;
+    int type;
+    const char* saved;
+    bool project;
+  } cases[] = {
+      {false, "prog", 2, "prog.IL", false},   {false, "prog", 1, "prog.PLC", true},
+      {false, "x.", 1, "x.PLC", true},        {false, "y.", 2, "y.IL", false},
+      {true, "a.PLC", 2, "a.IL", false},      {true, "a", 2, "a.IL", false},
+      {true, "b.IL", 1, "b.PLC", true},       {false, "c.PLC", 2, "c.IL", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.il ? " (Save as IL)" : ""));
+    BuildSmallProject(*ed);
+    const QString own = Path(QStringLiteral("own.PLC"));
+    ed->doc.strProjectFile = own;
+    ed->doc.strFileState = QStringLiteral("New");
+    files.fileRequests.clear();
+    files.saveAnswers << Path(QString::fromLatin1(c.typed));
+    files.saveTypes << c.type;
+    ASSERT_EQ(Cancel_Save_OpenByNew(*ed, c.il), SaveResult::Saved);
+    ASSERT_EQ(files.fileRequests.size(), 1);
+    EXPECT_EQ(files.fileRequests[0].filterIndex, c.il ? 2 : 1);
+    const QString saved = Path(QString::fromLatin1(c.saved));
+    const QByteArray bytes = ReadBytes(saved);
+    IlFileContents il;
+    EXPECT_EQ(ParseIlFile(bytes, il, nullptr) == IlRead::Ok, !c.project);
+    EXPECT_EQ(projfile::ParseProjectFile(bytes).result == projfile::ReadResult::Complete, c.project);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.saved)});
+    EXPECT_EQ(ed->doc.strProjectFile, c.project ? saved : own);
+    QFile::remove(saved);
+  }
+  EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
+// Every file the folder can name can be saved: a project whose backup's
+// name is at the folder's limit is saved as, saved again with its backup
+// and opened; an IL program file, a hold-area file and a text export of a
+// name at the limit are written. Nothing is left beside them.
+TEST_F(DocumentTest, FilesOfNamesAtTheFoldersLimitAreSaved) {
+  const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+  const int max = limit > 0 ? int(limit) : 255;
+  const auto nameOf = [](int bytes, const QString& end) {
+    QString name;
+    while (QFile::encodeName(name + end).size() < bytes) name += name.size() % 2 ? QStringLiteral("\u63a7") : QStringLiteral("p");
+    while (QFile::encodeName(name + end).size() > bytes) name.chop(1);
+    while (QFile::encodeName(name + end).size() < bytes) name += u'x';
+    return name + end;
+  };
+  BuildSmallProject(*ed);
+  const QString project = Path(nameOf(max - 4, QStringLiteral(".PLC")));
+  ASSERT_EQ(QFile::encodeName(QFileInfo(BackupPathOf(project)).fileName()).size(), max);
+  files.saveAnswers << project;
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  const QByteArray first = ReadBytes(project);
+  SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
+  SetModified(*ed);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
+  EXPECT_EQ(ReadBytes(BackupPathOf(project)), first);
+  EXPECT_NE(ReadBytes(project), first);
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_TRUE(OpenFile(*ed, project));
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].operand, QStringLiteral("Y7"));
+  sink.boxes.clear();  // what the translation of the opened ladder says
+
+  const QString il = Path(nameOf(max, QStringLiteral(".IL")));
+  files.saveAnswers << il;
+  files.saveTypes << 2;
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  IlFileContents contents;
+  EXPECT_EQ(ParseIlFile(ReadBytes(il), contents, nullptr), IlRead::Ok);
+  const QString hold = Path(nameOf(max, QStringLiteral(".HA")));
+  QString error;
+  EXPECT_TRUE(SaveHoldAreaToPath(*ed, hold, &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(hold), SaveHoldAreaFile(*ed));
+  const QString text = Path(nameOf(max, QStringLiteral(".TXT")));
+  EXPECT_TRUE(FileSaveAs_txt(*ed, text, StringGrid({{QStringLiteral("X0"), QStringLiteral("1")}})));
+  EXPECT_EQ(ReadBytes(text), QByteArray("X0\t1\r\n"));
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
+}
+
+// A project made read-only (0444), opened by its name or through a link,
+// is not replaced by Save, nor by Save As onto it after the question: the
+// reason is said with the path, the file, its backup and its mode stay, and
+// the document is still marked as changed.
+TEST_F(DocumentTest, AReadOnlyProjectIsNotReplaced) {
+  const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  for (const bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "through a link" : "by its name");
+    const QString path = Path(QStringLiteral("locked.PLC"));
+    QFile::remove(path);
+    QFile::remove(BackupPathOf(path));
+    QFile::remove(Path(QStringLiteral("link.PLC")));
+    ASSERT_TRUE(WriteBytes(path, "locked program"));
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    const QString named = viaLink ? Path(QStringLiteral("link.PLC")) : path;
+    if (viaLink) ASSERT_TRUE(QFile::link(path, named));
+    BuildSmallProject(*ed);
+    ed->doc.strProjectFile = named;
+    ed->doc.strFileState = QStringLiteral("Old");
+    SetModified(*ed);
+    sink.boxes.clear();
+    EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), QStringList{WithPath(QStringLiteral("Permission denied"), named)});
+    EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+    sink.boxes.clear();
+    files.saveAnswers << named;
+    sink.Answer(msgbox::Yes);
+    EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
+    EXPECT_EQ(Boxes(), (QStringList{named + GetResText(kTextFileExistsReplace),
+                                    WithPath(QStringLiteral("Permission denied"), named)}));
+    EXPECT_EQ(ReadBytes(path), QByteArray("locked program"));
+    EXPECT_FALSE(QFileInfo::exists(BackupPathOf(path)));
+    EXPECT_TRUE(ed->doc.blnModified);
+    EXPECT_EQ(ed->doc.strProjectFile, named);
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, readOnly);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+}
+
 TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   BuildSmallProject(*ed);
   const QString target = Path(QStringLiteral("exists.PLC"));
@@ -431,6 +566,66 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
   EXPECT_TRUE(ed->doc.blnModified);
+}
+
+// A project whose function boxes hold hex constants across the 16-bit
+// boundary, plain and with an index register, opens and is translated into
+// the words of each constant; a 16-bit constant above HFFFF is refused by
+// the translation with its message, and the project stays open untranslated.
+TEST_F(DocumentTest, HexConstantsWithAnIndexRegisterOpenAndTranslate) {
+  struct Row {
+    const char* line;
+    const char* words;
+  } rows[] = {
+      {"MOV H0Z3 D0", "F20C 2E80 0000 0010 0800"},
+      {"MOV H7FFF D0", "F20C 0280 7FFF 0010 0800"},
+      {"MOV H7FFFZ3 D0", "F20C 2E80 7FFF 0010 0800"},
+      {"MOV H8000 D0", "F20C 0280 8000 0010 0800"},
+      {"MOV H8000Z3 D0", "F20C 2E80 8000 0010 0800"},
+      {"MOV HFFFFZ3 D0", "F20C 2E80 FFFF 0010 0800"},
+      {"CMP HFFFFV1 D0 M0", "F20A 4680 FFFF 0210 0800 0020 0400"},
+      {"ADD HA32FZ0 D0 D1", "F214 2280 A32F 0210 0800 0010 0802"},
+      {"DMOV H8000Z3 D0", "F30C 2F80 FFFF 8000 0110 0000 0800"},
+      {"DMOV H0000FFFFZ3 D0", "F30C 2F80 0000 FFFF 0110 0000 0800"},
+      {"DMOV H10000Z3 D0", "F30C 2F80 0001 0000 0110 0000 0800"},
+  };
+  const auto network = [&](int row, const QString& line) {
+    SetCell(*ed, row, 0, 'A', QStringLiteral("X0"));
+    for (int c = 1; c < 10; ++c) SetCell(*ed, row, c, 'H', QString());
+    SetOut(*ed, row, 'U', QString(), line);
+  };
+  // Each network is LD X0 (one word 0000) and its function box.
+  QStringList expected;
+  int row = 0;
+  for (const Row& r : rows) {
+    network(row++, QString::fromLatin1(r.line));
+    expected << QStringLiteral("0000") << QString::fromLatin1(r.words).split(u' ');
+  }
+  ed->ladder.intLadderLength = 12 + row;
+  ed->doc.strFileState = QStringLiteral("New");
+  const QString path = Path(QStringLiteral("hex.PLC"));
+  ASSERT_TRUE(blnSaveFile(*ed, path));
+  ed->ladder = LadderState{};
+  ed->prog = ProgramState{};
+  ASSERT_TRUE(OpenFile(*ed, path));
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_TRUE(ed->doc.blnParsingOK);
+  QStringList words;
+  for (int i = 0; i < ed->prog.intProgSteps; ++i)
+    words << QStringLiteral("%1").arg(uint16_t(ed->prog.intProgWords[size_t(i)]), 4, 16, QChar(u'0')).toUpper();
+  EXPECT_EQ(words.mid(0, int(expected.size())), expected);
+
+  // Above HFFFF in a 16-bit instruction: the translation says so.
+  ed->ladder = LadderState{};
+  network(0, QStringLiteral("MOV H10000Z3 D0"));
+  ed->ladder.intLadderLength = 12;
+  const QString over = Path(QStringLiteral("over.PLC"));
+  ASSERT_TRUE(blnSaveFile(*ed, over));
+  sink.boxes.clear();
+  OpenFile(*ed, over);
+  EXPECT_TRUE(Shown(GetResText(kTextLegalH16))) << Boxes().join(u'|').toStdString();
+  EXPECT_FALSE(ed->doc.blnParsingOK);
+  EXPECT_EQ(ed->doc.strProjectFile, over);
 }
 
 TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {

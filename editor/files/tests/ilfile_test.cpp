@@ -439,6 +439,35 @@ TEST_F(IlFile, SaveIntoAMissingFolderFails) {
   EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);
 }
 
+// An IL file whose program holds hex constants from H8000 with an index
+// register (words as a PLC holds them) opens, is shown as those lines and
+// is translated again into the very same words; so is a 32-bit constant of
+// four digits with bit 15 set, which is written with all eight.
+TEST_F(IlFile, IndexedHexConstantsOpenAndTranslateAgain) {
+  const std::vector<int16_t> words = [] {
+    std::vector<int16_t> w;
+    for (const char* instruction : {"F20C 2E80 8000 0010 0800",             // MOV H8000Z3 D0
+                                    "F20A 4680 FFFF 0210 0800 0020 0400",   // CMP HFFFFV1 D0 M0
+                                    "F214 2280 A32F 0210 0800 0010 0802",   // ADD HA32FZ0 D0 D1
+                                    "F30C 2F80 0000 8000 0110 0000 0800"})  // DMOV H00008000Z3 D0
+    {
+      w.push_back(0x0000);  // LD X0
+      for (const QString& word : QString::fromLatin1(instruction).split(u' '))
+        w.push_back(static_cast<int16_t>(word.toUShort(nullptr, 16)));
+    }
+    w.push_back(static_cast<int16_t>(0xFFFF));  // END
+    return w;
+  }();
+  const QString path = Path(QStringLiteral("hex.IL"));
+  WriteAll(path, Header(kModelKY2, 1033) + Program(words) + kEnd);
+  ASSERT_TRUE(OpenFileIL(*ed_, path));
+  EXPECT_TRUE(sink_.boxes.isEmpty()) << sink_.boxes.first().text.toStdString();
+  EXPECT_EQ(IlLines(), QStringList({"LD     X0", "MOV    H8000Z3 D0", "LD     X0", "CMP    HFFFFV1 D0 M0",
+                                    "LD     X0", "ADD    HA32FZ0 D0 D1", "LD     X0", "DMOV   H00008000Z3 D0"}));
+  EXPECT_TRUE(ed_->doc.blnParsingOK);
+  EXPECT_EQ(Words(), words);
+}
+
 TEST_F(IlFile, ProgramThatDoesNotDecodeIsNotRebuilt) {
   // A word that is no instruction: the disassembly stops, nothing is built.
   const QString path = Path(QStringLiteral("garbage.IL"));

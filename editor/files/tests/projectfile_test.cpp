@@ -66,6 +66,81 @@ QByteArray Record(const char* nick, const char* comment, int nickWidth = 16) {
 
 }  // namespace
 
+// --- Texts whose bytes form no character ---
+
+// A project whose nickname ends in a lone Big5 lead byte, and whose texts
+// hold the bytes 80 and FF of the Chinese pages or the five bytes 1252
+// leaves undefined, opens and saves byte for byte; a text edited after the
+// open keeps such a byte where it stood. The bytes are put into a saved
+// file in place of stand-ins of the same length.
+TEST_F(ProjectTest, TextBytesThatFormNoCharacterSurviveOpenAndSave) {
+  struct Case {
+    int32_t lcid;
+    ansi::CodePage interfacePage;  // the interface's page at the open
+    // nickname, comment, wiring, net comment, print title
+    QByteArray fields[5];
+  } cases[] = {
+      {1028, ansi::CodePage::Western, {"PUMP\xA4", "\x80 \xA4 x\xFF", "\xA4W1", "n\xFF\xA4", "T\xFF"}},
+      {2052, ansi::CodePage::Traditional, {"FAN\xFF", "\x80\xB5\xE7\xFF", "W\xB5\xFF", "n \xFF", "T\x80"}},
+      {1033, ansi::CodePage::Simplified,
+       {"\x81\x8D\x8F\x90\x9D", "a\x81" "b\x90" "c\x9D", "\x8FW", "n\x8D", "T\x81"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    // Stand-ins of the fields' lengths that no other part of the file holds.
+    QByteArray standIns[5];
+    for (int i = 0; i < 5; ++i) standIns[i] = QByteArray(c.fields[i].size(), "qjzvw"[i]);
+    const auto text = [&](int i) { return QString::fromLatin1(standIns[i]); };
+    ed = std::make_unique<Editor>();
+    rec = std::make_unique<FilesRecorder>(*ed);
+    rec->Wire(*ed);
+    UseModel(kModelKY0);
+    ed->project.strPathPlcSrc = dir.path();
+    ed->start.lngUiLcid = 1033;
+    ed->project.lngProjectLcid = c.lcid;
+    for (int col = 0; col < 10; ++col) SetCell(*ed, 0, col, 'H', QString());
+    SetOut(*ed, 0, 'U', text(3), QStringLiteral("CMT"));
+    SetCell(*ed, 1, 0, 'A', QStringLiteral("X0"));
+    for (int col = 1; col < 10; ++col) SetCell(*ed, 1, col, 'H', QString());
+    SetOut(*ed, 1, 'O', QStringLiteral("Y0"));
+    ed->ladder.intLadderLength = 12;
+    ed->devices.udtCompX[0] = typCompInfo{-1, text(0), text(2), text(1)};
+    ed->project.strPrintTitles[0] = text(4);
+    ed->doc.strFileState = QStringLiteral("New");
+    const QString path = Path(QStringLiteral("bytes%1.PLC").arg(c.lcid));
+    ASSERT_TRUE(blnSaveFile(*ed, path));
+    QByteArray file = ReadBytes(path);
+    // (A net comment stands in the area of net comments and, as far as five
+    // bytes take it, in its grid row.)
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_GE(file.count(standIns[i]), 1) << i;
+      file.replace(standIns[i], c.fields[i]);
+    }
+    ASSERT_TRUE(WriteBytes(path, file));
+
+    // Opened under an interface of another page, saved under another name.
+    ansi::SetCurrent(c.interfacePage);
+    ASSERT_TRUE(OpenFile(*ed, path)) << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+    const QString again = Path(QStringLiteral("again%1.PLC").arg(c.lcid));
+    ASSERT_TRUE(blnSaveFile(*ed, again));
+    const QByteArray saved = ReadBytes(again);
+    qsizetype at = 0;
+    while (at < saved.size() && at < file.size() && saved[at] == file[at]) ++at;
+    EXPECT_EQ(saved.size(), file.size());
+    EXPECT_EQ(at, file.size()) << "first difference at " << at << ": " << saved.mid(at - 8, 24).toHex().toStdString()
+                               << " for " << file.mid(at - 8, 24).toHex().toStdString();
+
+    // The comment edited after its bytes: they stay where they stood.
+    ed->devices.udtCompX[0].comment += QStringLiteral(" ok");
+    ASSERT_TRUE(blnSaveFile(*ed, again));
+    const QByteArray edited = ReadBytes(again);
+    EXPECT_GE(edited.indexOf(c.fields[1] + " ok"), 0) << edited.toHex().toStdString();
+    EXPECT_GE(edited.indexOf(c.fields[0]), 0);
+    ansi::SetCurrent(ansi::CodePage::Western);
+  }
+}
+
 // --- The golden file ---
 
 TEST_F(ProjectTest, WriterProducesTheGoldenFileByteForByte) {
@@ -132,6 +207,61 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_FALSE(Shown(GetResText(kTextFileNotCompleted)));
 }
 
+// The golden file cut after every byte of its grid and comments: the image
+// is incomplete and keeps the rows that stand whole and, once every row
+// stands, the comment records that stand whole, each read as the whole
+// file reads it.
+TEST_F(ProjectTest, AFileCutAnywhereKeepsItsWholeRowsAndRecords) {
+  const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
+  const ProjectImage whole = ParseProjectFile(golden);
+  ASSERT_EQ(whole.result, ReadResult::Complete);
+  ASSERT_EQ(whole.gridRows, 4);
+  ASSERT_EQ(whole.comments.size(), 3u);
+  // Each record: its code, where it ends, and its fields' bytes.
+  struct Fields {
+    int code;
+    qsizetype end;
+    QByteArray nickname, comment, wiring;
+  };
+  std::vector<Fields> records;
+  for (const RawComment& c : whole.comments)
+    records.push_back({c.code, c.at + kNicknameBytes + kCommentBytes + (c.wiring ? kWiringBytes : 0),
+                       NicknameField(whole, c).toByteArray(), CommentField(whole, c).toByteArray(),
+                       WiringField(whole, c).toByteArray()});
+  EXPECT_EQ(records[0].nickname, QByteArray("START").leftJustified(kNicknameBytes, ' '));
+  EXPECT_EQ(records[0].wiring, QByteArray("W1").leftJustified(kWiringBytes, ' '));
+  EXPECT_TRUE(records[1].wiring.isEmpty());
+  const RawRow row0 = GridRow(whole, 0);
+  EXPECT_EQ(row0.cells[0].code, 'A');
+  EXPECT_EQ(QByteArray(row0.cells[0].text.data(), 5), QByteArray("X0   "));
+  EXPECT_EQ(row0.code, 'O');
+
+  const qsizetype gridEnd = kHeaderBytes + 4 * kRowBytes;
+  const qsizetype commentsEnd = records.back().end + 2;  // E0E0
+  ASSERT_EQ(golden.mid(records.back().end, 2), QByteArray("\xE0\xE0"));
+  for (qsizetype cut = kHeaderBytes; cut < commentsEnd; ++cut) {
+    SCOPED_TRACE(cut);
+    const ProjectImage img = ParseProjectFile(golden.left(cut));
+    ASSERT_EQ(img.result, ReadResult::Incomplete);
+    EXPECT_EQ(img.gridRows, std::min<qsizetype>(4, (cut - kHeaderBytes) / kRowBytes));
+    for (int r = 0; r < img.gridRows; ++r) {
+      const RawRow a = GridRow(img, r), b = GridRow(whole, r);
+      EXPECT_EQ(a.code, b.code);
+      EXPECT_EQ(a.instruction, b.instruction);
+      for (int c = 0; c < 10; ++c) EXPECT_EQ(a.cells[c].text, b.cells[c].text);
+    }
+    size_t standing = 0;
+    while (cut >= gridEnd && standing < records.size() && records[standing].end <= cut) ++standing;
+    ASSERT_EQ(img.comments.size(), standing);
+    for (size_t i = 0; i < standing; ++i) {
+      EXPECT_EQ(img.comments[i].code, records[i].code);
+      EXPECT_EQ(NicknameField(img, img.comments[i]), records[i].nickname);
+      EXPECT_EQ(CommentField(img, img.comments[i]), records[i].comment);
+      EXPECT_EQ(WiringField(img, img.comments[i]), records[i].wiring);
+    }
+  }
+}
+
 // --- Compare-contact operands ---
 
 // A padded field cut before it is decoded reads as the decoded field
@@ -162,6 +292,21 @@ TEST(DecodeTrimmed, ReadsAsTheDecodedFieldTrimmed) {
     EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Both), vb::Trim(decoded));
     EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Right), vb::RTrim(decoded));
   }
+  // Fields as long as a comment's, the text at every offset and with every
+  // padding, a byte of 0x80 or above anywhere in it, blanks inside it.
+  const QByteArray texts[] = {"Comment of Dev123", "A", "x  y", "Conveyor belt \xB0\xA8 stop", "\xE9",
+                              QByteArray(20, 'K') + '\xC2' + QByteArray(9, 'L')};
+  for (const QByteArray& text : texts)
+    for (int lead = 0; lead <= 9; ++lead)
+      for (int pad = 0; pad <= 24; ++pad) {
+        const QByteArray bytes = QByteArray(lead, ' ') + text + QByteArray(pad, ' ');
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        for (const ansi::CodePage cp : {ansi::CodePage::Western, ansi::CodePage::Traditional}) {
+          const QString decoded = binfile::DecodeField(bytes, cp);
+          EXPECT_EQ(binfile::DecodeTrimmed(bytes, cp, binfile::Blanks::Both), vb::Trim(decoded));
+          EXPECT_EQ(binfile::DecodeTrimmed(bytes, cp, binfile::Blanks::Right), vb::RTrim(decoded));
+        }
+      }
 }
 
 TEST_F(ProjectTest, CompareOperandPackingTable) {

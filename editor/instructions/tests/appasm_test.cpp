@@ -201,6 +201,59 @@ TEST_F(AppAsm, AHexConstantOfMoreThanEightDigitsIsSaidAndReadAsItsFirstEight) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
+// Hex constants across the 16-bit boundary, plain and with an index
+// register, in a 16-bit and a 32-bit instruction: the 16-bit forms take H0 to
+// HFFFF whatever follows the digits, the 32-bit forms every value, four
+// digits or fewer as a 16-bit value widened with its sign (H8000 is
+// FFFF8000, H00008000 is 00008000). The flag word adds 0080 for H, 0100 for
+// 32 bits, 0200 for the operand that follows and 2000 + 3 x 0400 for Z3
+// (4000 + 0400 for V1).
+TEST_F(AppAsm, HexConstantsWithAndWithoutAnIndexRegister) {
+  struct Row {
+    const char* line;
+    const char* words;  // nullptr: refused with 253
+  } rows[] = {
+      {"MOV H0 D0", "F20C 0280 0000 0010 0800"},
+      {"MOV H0Z3 D0", "F20C 2E80 0000 0010 0800"},
+      {"MOV H7FFF D0", "F20C 0280 7FFF 0010 0800"},
+      {"MOV H7FFFZ3 D0", "F20C 2E80 7FFF 0010 0800"},
+      {"MOV H8000 D0", "F20C 0280 8000 0010 0800"},
+      {"MOV H8000Z3 D0", "F20C 2E80 8000 0010 0800"},
+      {"MOV HFFFF D0", "F20C 0280 FFFF 0010 0800"},
+      {"MOV HFFFFZ3 D0", "F20C 2E80 FFFF 0010 0800"},
+      {"MOV H10000 D0", nullptr},
+      {"MOV H10000Z3 D0", nullptr},
+      {"DMOV H0 D0", "F30C 0380 0000 0000 0110 0000 0800"},
+      {"DMOV H0Z3 D0", "F30C 2F80 0000 0000 0110 0000 0800"},
+      {"DMOV H7FFF D0", "F30C 0380 0000 7FFF 0110 0000 0800"},
+      {"DMOV H7FFFZ3 D0", "F30C 2F80 0000 7FFF 0110 0000 0800"},
+      {"DMOV H8000 D0", "F30C 0380 FFFF 8000 0110 0000 0800"},
+      {"DMOV H8000Z3 D0", "F30C 2F80 FFFF 8000 0110 0000 0800"},
+      {"DMOV HFFFF D0", "F30C 0380 FFFF FFFF 0110 0000 0800"},
+      {"DMOV HFFFFZ3 D0", "F30C 2F80 FFFF FFFF 0110 0000 0800"},
+      {"DMOV H00008000Z3 D0", "F30C 2F80 0000 8000 0110 0000 0800"},
+      {"DMOV H0000FFFF D0", "F30C 0380 0000 FFFF 0110 0000 0800"},
+      {"DMOV H10000 D0", "F30C 0380 0001 0000 0110 0000 0800"},
+      {"DMOV H10000Z3 D0", "F30C 2F80 0001 0000 0110 0000 0800"},
+      // The lines of the report, an index register of each kind.
+      {"CMP HFFFFV1 D0 M0", "F20A 4680 FFFF 0210 0800 0020 0400"},
+      {"ADD HA32FZ0 D0 D1", "F214 2280 A32F 0210 0800 0010 0802"},
+      {"MOVP H8000V7 D0", "F60C 5E80 8000 0010 0800"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const AsmResult res = Asm(QString::fromLatin1(r.line));
+    if (r.words) {
+      EXPECT_EQ(res.code, 0) << res.text.toStdString();
+      EXPECT_EQ(WordsText(res.words), QString::fromLatin1(r.words));
+    } else {
+      EXPECT_EQ(res.code, 253);
+      EXPECT_EQ(res.text, T(kTextLegalH16));
+    }
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
 TEST_F(AppAsm, FormsPerModel) {
   Model(kModelKW);
   for (const char* line : {"NEG D0", "SQR D0 D1", "SEGDP D0 Y0", "FLT D0 D2"})

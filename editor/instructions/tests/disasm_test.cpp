@@ -103,6 +103,13 @@ TEST_F(Disasm, ApplicationInstructions) {
       {"F30C 0300 0001 86A0 0110 0000 0800", "DMOV K100000 D0"},
       {"F60C 0200 000A 0010 08C8", "MOVP K10 D100"},
       {"FA0C 0380 FFFF FFFF 0110 0000 0800", "DMOVP HFFFFFFFF D0"},
+      // A 32-bit constant whose four digits would read back widened with
+      // their sign keeps all eight; others go without leading zeros.
+      {"F30C 0380 0000 8000 0110 0000 0800", "DMOV H00008000 D0"},
+      {"F30C 2F80 0000 FFFF 0110 0000 0800", "DMOV H0000FFFFZ3 D0"},
+      {"F30C 0380 0000 7FFF 0110 0000 0800", "DMOV H7FFF D0"},
+      {"F30C 0380 0001 0000 0110 0000 0800", "DMOV H10000 D0"},
+      {"F30C 0380 FFFF 8000 0110 0000 0800", "DMOV HFFFF8000 D0"},
       {"F20C 0280 001F 0010 0800", "MOV H1F D0"},
       {"F20C 0280 FFFF 0010 0800", "MOV HFFFF D0"},
       {"F20C 0200 FFFF 0010 0800", "MOV K-1 D0"},

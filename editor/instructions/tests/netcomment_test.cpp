@@ -136,8 +136,11 @@ TEST_F(NetCommentTest, PairsThatDoNotConvert) {
   ansi::SetCurrent(ansi::CodePage::Western);
   EXPECT_EQ(DbcsPairToText(flag, 0xE9, 0xE8), QString::fromUtf8("éè"));
   EXPECT_FALSE(flag);
-  // A byte the code page has no character for gives "?" among two: flagged.
-  EXPECT_EQ(DbcsPairToText(flag, 0x81, 0x41), "?A");
+  // A byte the code page has no character for among two: flagged, and the
+  // byte is kept as it is (written back as 81).
+  const QString undefined = DbcsPairToText(flag, 0x81, 0x41);
+  EXPECT_EQ(undefined, QString(QChar(0xF881)) + u'A');
+  EXPECT_EQ(ansi::Encode(undefined), QByteArray("\x81" "A"));
   EXPECT_TRUE(flag);
 
   // A Big5 pair decodes to one character.
@@ -150,6 +153,7 @@ TEST_F(NetCommentTest, PairsThatDoNotConvert) {
   const QString lone = DbcsPairToText(flag, 0xA4, 0x20);
   EXPECT_EQ(lone.size(), 2);
   EXPECT_EQ(lone.at(1), u' ');
+  EXPECT_EQ(ansi::Encode(lone), QByteArray("\xA4 "));
   EXPECT_FALSE(flag);
 
   // Comments written under CP936 and read under CP950 come back wrong; the
@@ -165,6 +169,7 @@ TEST_F(NetCommentTest, PairsThatDoNotConvert) {
   ed.netComments.blnCmtWrongCode = false;
   const QString text = UnpackNetComment(ed);
   EXPECT_EQ(text.size(), 2);
+  EXPECT_EQ(ansi::Encode(text), QByteArray("\xFF" "A"));
   EXPECT_TRUE(ed.netComments.blnCmtWrongCode);
 }
 

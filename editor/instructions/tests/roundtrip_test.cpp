@@ -4,6 +4,9 @@
 // instructions.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "asmfixture.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
@@ -129,6 +132,54 @@ TEST_P(RoundTrip, EveryApplicationForm) {
   }
   EXPECT_GT(forms, 150);
   EXPECT_GE(lines, forms * 4);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// Every operand slot that takes a hex constant, on every form: values on
+// both sides of the 16-bit boundary (and of the sign of 32 bits), plain and
+// with each kind of index register where the slot allows one, come back as
+// the same words.
+TEST_P(RoundTrip, HexConstantsOfEverySlot) {
+  const InstructionTables& t = ed_->instr;
+  const char* const narrow[] = {"H0", "H7FFF", "H8000", "HA32F", "HFFFF"};
+  const char* const wide[] = {"H0",        "H7FFF",     "H8000",     "HFFFF",     "H00008000",
+                              "H0000FFFF", "H10000",    "H7FFFFFFF", "H80000000", "HFFFFFFFF"};
+  int lines = 0;
+  for (int fn = 0; fn < kFunctionCount; ++fn) {
+    if (fn == 76) continue;  // ASC / ASCP take a text
+    for (const Form& form : kForms) {
+      const QString name = (t.*(form.table))[fn];
+      if (name.isEmpty()) continue;
+      for (int hexSlot = 1; hexSlot <= kFunctionSlots; ++hexSlot) {
+        const int hexKind = FunOperandKind(t.intFunOperandKind, fn, hexSlot);
+        if (hexKind == 0) break;
+        const typOperandTypes& hexType = OperandTypeOf(t.udtOperandTypes, hexKind);
+        if (!hexType.H) continue;
+        QStringList suffixes = {QString()};
+        if (hexType.Indexed) suffixes << QStringLiteral("V1") << QStringLiteral("Z3");
+        for (const char* value : form.wide ? std::vector<const char*>(std::begin(wide), std::end(wide))
+                                           : std::vector<const char*>(std::begin(narrow), std::end(narrow)))
+          for (const QString& suffix : suffixes) {
+            QString line = name;
+            bool ok = true;
+            for (int slot = 1; slot <= kFunctionSlots; ++slot) {
+              const int kind = FunOperandKind(t.intFunOperandKind, fn, slot);
+              if (kind == 0) break;
+              bool has = true;
+              const QString operand = slot == hexSlot ? QString::fromLatin1(value) + suffix
+                                                      : OperandFor(OperandTypeOf(t.udtOperandTypes, kind), kind,
+                                                                   form.wide, slot, 0, has);
+              line += u' ' + operand;
+              ok = ok && has;
+            }
+            if (!ok) continue;
+            Check(line);
+            ++lines;
+          }
+      }
+    }
+  }
+  EXPECT_GT(lines, 200);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/tests/tablehelpers.h"
@@ -489,16 +490,21 @@ const EditorCountCase kEditorCounts[] = {
     {"R all options off", kModelR, false, false, false, false, 100},
 };
 
+// The options of the case set, then the model change.
+void SwitchEditor(Editor& ed, const EditorCountCase& c) {
+  ed.opt.blnOptFloatInstr = c.optFloat;
+  ed.opt.blnOptCompareContact = c.optCompare;
+  ed.opt.blnOptPID = c.optPID;
+  ed.opt.blnOptDVIT = c.optDVIT;
+  ed.model.lngPlcType = c.code;
+  SetPlcType(ed, c.code);
+}
+
 TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
   for (const EditorCountCase& c : kEditorCounts) {
     SCOPED_TRACE(c.name);
     Editor ed;
-    ed.opt.blnOptFloatInstr = c.optFloat;
-    ed.opt.blnOptCompareContact = c.optCompare;
-    ed.opt.blnOptPID = c.optPID;
-    ed.opt.blnOptDVIT = c.optDVIT;
-    ed.model.lngPlcType = c.code;
-    SetPlcType(ed, c.code);
+    SwitchEditor(ed, c);
     EXPECT_EQ(CountOffered(ed.instr), c.expected);
     // The editor's tables are those of the model built directly.
     InstructionTables direct;
@@ -508,6 +514,59 @@ TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
     EXPECT_EQ(ed.instr.intFunOperandKind, direct.intFunOperandKind);
     EXPECT_EQ(ed.instr.strFunSrcList, direct.strFunSrcList);
   }
+}
+
+// The look-up of a written name answers what reading the five form tables
+// in their order answers (first table, then lowest number), and the 32-bit
+// question what reading the D and then the DP table answers: for every name
+// of every model and option set, one editor switched from each to the next,
+// and for names no table holds.
+TEST(InstructionTables, NameLookUpAnswersAsTheTablesRead) {
+  Editor ed;
+  int names = 0;
+  for (const EditorCountCase& c : kEditorCounts) {
+    SCOPED_TRACE(c.name);
+    SwitchEditor(ed, c);
+    const InstructionTables& t = ed.instr;
+    QStringList asked = {QString(), "CMT", "LD", "NOSUCH", "mov", "DMOVPP", "D", "P"};
+    for (const FunTextTable* f : {&t.strFunMnem16, &t.strFunMnem32, &t.strFunMnemP, &t.strFunMnem32P, &t.strFunMnemM})
+      for (const QString& name : *f) asked << name;
+    for (const QString& name : asked) {
+      SCOPED_TRACE(name.toStdString());
+      // Absent functions are stored as "": the empty name is no instruction.
+      const FoundName want = name.isEmpty() ? FoundName{} : LookUpForm(t, name);
+      ed.assembly.intAsmError = 0;
+      ed.assembler.intFunNo = -7;
+      ed.assembler.intOperandStride = -7;
+      LookupAppMnemonic(ed, name);
+      const bool wide = want.cls == "DFUN" || want.cls == "DPFUN";
+      EXPECT_EQ(ed.assembly.intAsmError, want.no < 0 ? 1 : 0);
+      EXPECT_EQ(ed.assembly.strFunClass, want.cls);
+      EXPECT_EQ(ed.assembler.intFunNo, want.no < 0 ? -7 : want.no);
+      EXPECT_EQ(ed.assembler.intOperandStride,
+                want.no < 0 ? -7 : want.cls == "MFUN" ? 1 : wide ? 3 : 2);
+      EXPECT_EQ(ed.assembler.blnFun32, wide);
+
+      int d = -1;
+      QString dCls;
+      for (const auto& [table, cls] : {std::pair{&t.strFunMnem32, "DFUN"}, std::pair{&t.strFunMnem32P, "DPFUN"}}) {
+        for (int no = 0; no < kFunctionCount && d < 0 && !name.isEmpty(); ++no)
+          if ((*table)[no] == name) {
+            d = no;
+            dCls = QString::fromLatin1(cls);
+          }
+        if (d >= 0) break;
+      }
+      ed.assembly.strFunClass = "before";
+      ed.assembler.intFunNo = -7;
+      EXPECT_EQ(IsDoubleWordMnemonic(ed, name), d >= 0);
+      EXPECT_EQ(ed.assembler.blnFun32, d >= 0);
+      EXPECT_EQ(ed.assembler.intFunNo, d >= 0 ? d : -7);
+      EXPECT_EQ(ed.assembly.strFunClass, d >= 0 ? dCls : QString("before"));
+      ++names;
+    }
+  }
+  EXPECT_GT(names, 5000);
 }
 
 TEST(InstructionTables, OperandAcceptsBitGroup) {

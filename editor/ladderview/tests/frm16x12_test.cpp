@@ -28,6 +28,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "editor/core/tests/programfonts.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/scriptedsink.h"
 
@@ -114,6 +115,7 @@ class LadderWindowTest : public ::testing::Test {
     TestApp<QApplication>();
     settings::DeleteSetting(QStringLiteral("Brenvistakorn"), QStringLiteral("Settings"));
     ed_ = MakeViewEditor();
+    EXPECT_TRUE(UseProgramFonts(*ed_)) << "the interface fonts are not installed";
     fwd_ = std::make_unique<ViewForward>(*ed_);
     main_ = std::make_unique<QMainWindow>();
     mdi_ = new QMdiArea(main_.get());

@@ -33,6 +33,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/programfocus.h"
+#include "editor/core/tests/programfonts.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/scriptedsink.h"
 
@@ -51,6 +52,7 @@ class MainFixture : public ::testing::Test {
     TestAppOnScreen<QApplication>(QSize(1024, 768));
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed_ = MakeViewEditor();
+    EXPECT_TRUE(UseProgramFonts(*ed_)) << "the interface fonts are not installed";
     ed_->start.intFrameTopHeight = 98;
     ed_->start.intCaptionHeight = 34;
     ed_->start.lngUiLcid = 1033;

@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 #include "editor/core/tests/qt_print.h"
 #include "platform/tests/scriptedsink.h"
 
@@ -590,7 +591,8 @@ TEST_F(RecentFiles, ListRule) {
 
 TEST_F(RecentFiles, MenuFromTheStore) {
   RecentMenu menu;
-  LoadRecentFileMenu(*ed_, menu);
+  ReadRecentFiles(*ed_);
+  ShowRecentFileMenu(*ed_, menu);
   EXPECT_FALSE(menu.separatorVisible);
   for (const auto& item : menu.items) EXPECT_FALSE(item.visible);
 
@@ -600,7 +602,8 @@ TEST_F(RecentFiles, MenuFromTheStore) {
   settings::SaveSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("2"),
                         QStringLiteral("/p/c.PLC"));
   RecentMenu m2;
-  LoadRecentFileMenu(*ed_, m2);
+  ReadRecentFiles(*ed_);
+  ShowRecentFileMenu(*ed_, m2);
   EXPECT_TRUE(m2.separatorVisible);
   EXPECT_TRUE(m2.items[0].visible);
   EXPECT_EQ(m2.items[0].caption, QStringLiteral("&1./p/a.PLC"));
@@ -614,9 +617,34 @@ TEST_F(RecentFiles, MenuFromTheStore) {
                           QStringLiteral("/p/%1.PLC").arg(i));
   RecentMenu m3;
   m3.separatorVisible = false;
-  LoadRecentFileMenu(*ed_, m3);
+  ReadRecentFiles(*ed_);
+  ShowRecentFileMenu(*ed_, m3);
   EXPECT_FALSE(m3.separatorVisible);
   EXPECT_EQ(m3.items[3].caption, QStringLiteral("&4./p/3.PLC"));
+}
+
+// The menu shows the list of this run: a path the settings file could not
+// keep is listed all the same, after the list read at the load.
+TEST_F(RecentFiles, MenuOfTheListOfThisRun) {
+  for (int i = 0; i < 2; ++i)
+    settings::SaveSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QString::number(i),
+                          QStringLiteral("/p/%1.PLC").arg(i));
+  ReadRecentFiles(*ed_);
+  {
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    msgbox::ScriptedSink boxes;
+    AddRecentFile(*ed_, QStringLiteral("/p/new.PLC"));
+    EXPECT_EQ(boxes.boxes.size(), 1);
+  }
+  EXPECT_EQ(StoredList(), (QStringList{"/p/0.PLC", "/p/1.PLC", "", ""}));
+  RecentMenu menu;
+  ShowRecentFileMenu(*ed_, menu);
+  EXPECT_EQ(menu.items[0].caption, QStringLiteral("&1./p/new.PLC"));
+  EXPECT_EQ(menu.items[1].caption, QStringLiteral("&2./p/0.PLC"));
+  EXPECT_EQ(menu.items[2].caption, QStringLiteral("&3./p/1.PLC"));
+  EXPECT_FALSE(menu.items[3].visible);
+  EXPECT_TRUE(menu.separatorVisible);
 }
 
 TEST(RecentFilesPaths, IlPaths) {

@@ -60,6 +60,7 @@
 #include "editor/files/recentfiles.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
+#include "platform/tests/unwritablesettings.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/monitor/monitoranswers.h"
@@ -68,7 +69,7 @@
 #include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 #include "platform/clock.h"
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"
@@ -332,6 +333,105 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(ed_->edit.udtEmptyCell.code, 0);
   EXPECT_TRUE(m.Timer1->isActive());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// Settings the file cannot keep are said with the reason: the language
+// chosen (in that language), and at the end of the run the window's place
+// and the view options. The file keeps what it held.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
+  Store("Settings", "MainLeft", "15");
+  RecordingMain& m = Load();
+  m.move(m.x() + 40, m.y());
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  // The language chosen is said in that language; English again after it.
+  m.SwitchLanguage(texts::Language::TraditionalChinese);
+  m.SwitchLanguage(texts::Language::English);
+  ASSERT_EQ(boxes_.boxes.size(), 2) << BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("無法儲存設定： ") + unwritable.Reason());
+  EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("The settings cannot be saved: ") + unwritable.Reason());
+  main_->MDIForm_Unload();
+  ASSERT_EQ(boxes_.boxes.size(), 3) << BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(boxes_.boxes[2].text.toStdString(), ("The settings cannot be saved: " + unwritable.Reason()).toStdString());
+  EXPECT_EQ(boxes_.boxes[2].Icon(), msgbox::Exclamation);
+  EXPECT_TRUE(unwritable.KeptText(ProgramTitle()).contains("MainLeft=15"));
+}
+
+// What the program keeps by itself as the user works (the recent files at
+// an open or a save, the ladder window's place when its project goes, the
+// file last saved) that the settings file cannot keep is said once a run,
+// at the first failure, with the reason; the work goes on, the menu lists
+// the files for this run. While the program closes only the end-of-run
+// save says it.
+TEST_F(MainWindowTest, WhatTheProgramKeepsThatCannotBeSavedIsSaidOnceARun) {
+  Store("Settings", "PlcType", QStringLiteral("24"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString one = dir.filePath(QStringLiteral("one.PLC")), two = dir.filePath(QStringLiteral("two.PLC"));
+  const QString renamed = dir.filePath(QStringLiteral("renamed.PLC"));
+  WriteProject(one, kModelKY2, QStringLiteral("X1 ~ (Y0)"));
+  WriteProject(two, kModelKY2, QStringLiteral("X2 ~ (Y0)"));
+  if (HasFatalFailure()) return;
+  const QString said = QStringLiteral("The settings cannot be saved: ");
+  const struct {
+    const char* what;
+    std::function<void(RecordingMain&)> before;  // with the settings writable
+    std::function<void(RecordingMain&)> act;     // with the settings folder unwritable
+    int boxes;                                   // the boxes said
+    const QString* shown;                        // the project on screen then
+  } cases[] = {
+      {"two opens", [](RecordingMain&) {},
+       [&](RecordingMain& m) {
+         m.OpenRecentFile(one);
+         m.OpenRecentFile(two);
+       },
+       1, &two},
+      {"a save under a new name", [&](RecordingMain& m) { m.OpenRecentFile(one); },
+       [&](RecordingMain& m) {
+         dialogs::ScriptedProvider files;
+         files.saveAnswers << renamed;
+         m.Item("mnuFileSaveAs")->trigger();
+         EXPECT_TRUE(QFileInfo::exists(renamed));
+         m.OpenRecentFile(two);
+       },
+       1, &two},
+      {"the end of the run", [&](RecordingMain& m) { m.OpenRecentFile(one); },
+       [&](RecordingMain& m) {
+         m.OpenRecentFile(two);
+         m.MDIForm_Unload();
+       },
+       2, &two},
+      {"the program closed", [&](RecordingMain& m) { m.OpenRecentFile(one); },
+       [&](RecordingMain& m) { EXPECT_TRUE(m.close()); }, 1, &one},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingMain& m = Load();
+    c.before(m);
+    boxes_.boxes.clear();
+    {
+      const UnwritableSettings unwritable;
+      ASSERT_TRUE(unwritable.Moved());
+      c.act(m);
+      ASSERT_EQ(boxes_.boxes.size(), c.boxes) << BoxTexts().join(u'|').toStdString();
+      for (const auto& b : boxes_.boxes) {
+        EXPECT_EQ(b.text, said + unwritable.Reason());
+        EXPECT_EQ(b.Icon(), msgbox::Exclamation);
+      }
+      EXPECT_EQ(ed_->doc.strProjectFile, *c.shown);
+      m.Timer1_Timer();
+      if (m.isVisible()) EXPECT_EQ(m.Item("mnuFileAccess1")->text(), QStringLiteral("&1.") + *c.shown);
+    }
+    main_->MDIForm_Unload();
+    delete main_;
+    main_ = nullptr;
+    ed_ = std::make_unique<Editor>();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    QFile::remove(renamed);
+  }
 }
 
 TEST_F(MainWindowTest, StoredConnectTypes) {

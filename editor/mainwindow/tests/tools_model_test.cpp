@@ -30,6 +30,7 @@
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/scriptedsink.h"
 
@@ -179,6 +180,24 @@ TEST_F(VersionCheckTest, NewsOpensOncePerDate) {
   opened.clear();
   EXPECT_FALSE(Run());
   EXPECT_TRUE(opened.isEmpty());
+}
+
+// The version offered and the news date the settings file cannot keep:
+// the check goes on, and it is said once a run, whatever the checks.
+TEST_F(VersionCheckTest, AnOfferAndNewsDateThatCannotBeKeptAreSaidOnceARun) {
+  Serve("Version:1.2.4\r\nKelvoSetup124.exe\r\n", "Date:2024-03-02\r\nnews/today.htm\r\n");
+  VersionCheck first(*ed), second(*ed);  // the site read before
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  for (VersionCheck* check : {&first, &second}) {
+    EXPECT_TRUE(Run(*check));
+    EXPECT_EQ(check->caption, GetResText(kTextDownload) + "V1.2.4");
+  }
+  EXPECT_EQ(opened, QStringList({server.Site() + "/news/today.htm", server.Site() + "/news/today.htm"}));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, "The settings cannot be saved: " + unwritable.Reason());
+  EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("LastVersion"));
 }
 
 TEST_F(VersionCheckTest, NewsThatIsIgnoredOrRefused) {

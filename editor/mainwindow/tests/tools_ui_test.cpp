@@ -4,6 +4,7 @@
 // the comment conversion, help and support pages; the ROM image splitter
 // from its key, the version window against a small HTTP server on loopback,
 // the error-report windows and the unexpected-error report.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <functional>
+#include <string>
 
 #include "editor/comm/trace.h"
 #include "editor/core/monitorrunstate.h"
@@ -52,9 +55,12 @@
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/tests/manualclock.h"
+#include "platform/tests/realmessagebox.h"
 #include "platform/tests/scriptedprovider.h"
 #include "platform/tests/scriptedsink.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -422,6 +428,66 @@ TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
   }
 }
 
+// A mark set in the menus that the settings file cannot keep holds for
+// this run and is said, at each click, with the reason, over the main
+// window; the file keeps what it held.
+TEST_F(ToolsMenuTest, MenuMarksThatCannotBeSavedAreSaidAtEachClick) {
+  ShowLadderWindow();
+  ASSERT_TRUE(SaveMainSetting("Settings", "ViewBookMark", FlagText(ed_->view.blnViewBookMark)));
+  ASSERT_TRUE(SaveMainSetting("Settings", "TidyNet", FlagText(ed_->main.blnTidyNet)));
+  ASSERT_TRUE(SaveMainSetting("Settings", "UnUpload", FlagText(ed_->project.blnUnUpload)));
+  QFile file(settings::FilePath(ProgramTitle()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  const struct {
+    const char* item;
+    std::function<bool()> mark;
+  } cases[] = {
+      {"mnuViewBookMark", [this] { return ed_->view.blnViewBookMark; }},
+      {"mnuSysTidyNet", [this] { return ed_->main.blnTidyNet; }},
+      {"mnuSysUnUpload", [this] { return ed_->project.blnUnUpload; }},
+  };
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  for (const auto& c : cases) {
+    for (int click = 0; click < 2; ++click) {
+      SCOPED_TRACE(std::string(c.item) + " click " + std::to_string(click));
+      const bool was = c.mark();
+      boxes_.boxes.clear();
+      Click(c.item);
+      EXPECT_EQ(c.mark(), !was);
+      EXPECT_EQ(main_->Item(c.item)->isChecked(), !was);
+      ASSERT_EQ(boxes_.boxes.size(), 1);
+      EXPECT_EQ(boxes_.boxes[0].text, "The settings cannot be saved: " + unwritable.Reason());
+      EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+      EXPECT_EQ(boxes_.boxes[0].owner, main_);
+    }
+  }
+  EXPECT_EQ(unwritable.KeptText(ProgramTitle()), before);
+}
+
+// With the program's real message box: after the box the keys go on to the
+// ladder window, where the user was.
+TEST_F(ToolsMenuTest, AfterAMarkThatCannotBeSavedTheFocusIsBackInTheLadder) {
+  QWidget* ladder = ShowLadderWindow();
+  ASSERT_NE(ladder, nullptr);
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QWidget* typing = ladder->focusProxy() ? ladder->focusProxy() : ladder;
+  typing->setFocus();
+  QApplication::processEvents();
+  QWidget* was = QApplication::focusWidget();
+  ASSERT_NE(was, nullptr);
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  RealMessageBoxes shown;
+  Click("mnuSysTidyNet");
+  ASSERT_EQ(shown.texts, QStringList{"The settings cannot be saved: " + unwritable.Reason()});
+  EXPECT_EQ(shown.owners[0], main_);
+  EXPECT_EQ(FocusAfterBoxes(), was);
+}
+
 TEST_F(ToolsMenuTest, SplitWithoutAProjectKeepsTheGridHidden) {
   main_->show();
   ed_->doc.strFileState.clear();
@@ -753,6 +819,28 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
     EXPECT_EQ(ReportUser(), c.user);
     EXPECT_EQ(ReportEmail(), "ann@example.com");
   }
+}
+
+// A name and address the settings file cannot keep: said over the window
+// they were typed in, which then closes as it does.
+TEST_F(ToolsMenuTest, UserInfoThatCannotBeSavedIsSaidOverItsWindow) {
+  SaveReportUser("Ann", "ann@example.com");
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  AtModal<frmBugReportEmail> user([&](frmBugReportEmail& w) {
+    w.txtName->clear();
+    QTest::keyClicks(w.txtName, "Bob");
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, "The settings cannot be saved: " + unwritable.Reason());
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes_.boxes[0].owner, &w);
+  });
+  Click("mnuHelpUserInfo");
+  EXPECT_EQ(user.shown, 1);
+  EXPECT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(unwritable.KeptText(ProgramTitle()).contains("User=Ann"));
 }
 
 TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {

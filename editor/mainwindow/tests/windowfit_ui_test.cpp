@@ -32,6 +32,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -41,6 +43,7 @@
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmchartlist.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/programfonts.h"
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
@@ -147,6 +150,31 @@ QStringList Faults(QWidget* window, const QRect& area) {
                     .arg(window->height());
     if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->horizontalScrollBar()->maximum() > 0)
       faults << QStringLiteral("%1 scrolls sideways by %2").arg(name).arg(grid->horizontalScrollBar()->maximum());
+    // Every tab whole in its bar, none behind scroll arrows.
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (auto* arrow : tabs->findChildren<QToolButton*>())
+        if (arrow->isVisibleTo(window)) faults << QStringLiteral("%1 shows scroll arrows").arg(name);
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i)) continue;
+        const QRect r = tabs->tabRect(i);
+        const int need = tabs->fontMetrics().horizontalAdvance(Drawn(tabs->tabText(i)));
+        if (!tabs->rect().contains(r) || need > r.width())
+          faults << QStringLiteral("%1 tab \"%2\" needs %3 of %4 at %5 in %6")
+                        .arg(name, tabs->tabText(i))
+                        .arg(need)
+                        .arg(r.width())
+                        .arg(r.x())
+                        .arg(tabs->width());
+      }
+    }
+    // Every button of a toolbar on it, none behind its extension arrow.
+    if (auto* bar = qobject_cast<QToolBar*>(w)) {
+      if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")); more && more->isVisibleTo(window))
+        faults << QStringLiteral("%1 ends in its extension arrow").arg(name);
+      for (QAction* a : bar->actions())
+        if (QWidget* button = bar->widgetForAction(a); !a->isSeparator() && a->isVisible() && button && !button->isVisibleTo(window))
+          faults << QStringLiteral("%1 hides \"%2\"").arg(name, a->toolTip());
+    }
     const QFontMetrics fm(w->font());
     QString text;
     int need = 0, room = 0;
@@ -187,6 +215,7 @@ class WindowFit : public MainFixture<> {
   void Open(const QSize& screen) {
     if (!OnRealDisplay()) TestAppOnScreen<QApplication>(screen);
     MainFixture<>::SetUp();
+    ApplyUiFont(*ed_, main_);
     screen_ = screen;
     ShowLadderWindow();
     // The main window over the whole screen, its frame inside it.
@@ -353,6 +382,16 @@ class WindowFit : public MainFixture<> {
       EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSetupChangedSave));
       boxes_.boxes.clear();
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
+      CheckShown("mnuMonitorPage", "frmMonitorPage", QStringLiteral("monitorpage"));
+      // A program with a step ladder: the print dialog offers its SFC tab too.
+      Draw(QStringLiteral("S:S20 ~ (Y0)\n"));
+      CheckOpened([&] { Click("mnuFilePrint"); }, "frmPrintSetting3", QStringLiteral("print"), [&](QWidget* w) {
+        auto* tabs = w->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 5);
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabVisible(i)) << i;
+      });
+      Draw(QStringLiteral("X0 ~ (Y0)\n"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
       CheckShown("mnuSystem_FileReg", "frmFileReg3", QStringLiteral("fileregplan"));
       CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {

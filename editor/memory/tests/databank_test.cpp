@@ -174,4 +174,38 @@ TEST(RealText, PatternsAndTexts) {
   EXPECT_EQ(SingleBitsText(0x7F800000), "H7F800000");  // infinity
 }
 
+// The text a file keeps of a single: the shortest that reads back as the
+// very same pattern, with at most 9 significant digits; a whole number of
+// more digits is written in the exponent form.
+TEST(RealText, FileTextsAreShortAndReadBackBitForBit) {
+  const struct {
+    uint32_t bits;
+    const char* text;
+  } worked[] = {
+      {0xD0C8A5D3, "-2.6930485E+10"}, {0x536E95DF, "1.02471664E+12"}, {0x4CEB79A3, "123456792"},
+      {0x4E932C06, "1.234568E+09"},   {0x4B800001, "16777218"},        {0x7F7FFFFF, "3.4028235E+38"},
+      {0x00000001, "1E-45"},          {0x80000000, "-0"},              {0x3DCCCCCD, "0.1"},
+      {0x7FC00000, "H7FC00000"},
+  };
+  for (const auto& w : worked) {
+    EXPECT_EQ(SingleBitsFileText(int32_t(w.bits)), w.text);
+    if (w.text[0] != 'H') EXPECT_EQ(SingleFileTextBits(w.text), int32_t(w.bits)) << w.text;
+  }
+  // Every exponent with mantissas of few and of many significant digits.
+  int checked = 0;
+  for (uint32_t sign : {0u, 0x80000000u})
+    for (uint32_t exponent = 0; exponent < 255; ++exponent)
+      for (uint32_t mantissa : {0u, 1u, 0x2A5D3u, 0x400000u, 0x555555u, 0x6E95DFu, 0x7FFFFFu}) {
+        const int32_t bits = int32_t(sign | exponent << 23 | mantissa);
+        const QString text = SingleBitsFileText(bits);
+        int digits = 0;
+        for (QChar c : text.section(u'E', 0, 0))
+          if (c.isDigit()) ++digits;
+        ASSERT_LE(digits, 9) << text.toStdString();
+        ASSERT_EQ(SingleFileTextBits(text), bits) << text.toStdString();
+        ++checked;
+      }
+  EXPECT_EQ(checked, 2 * 255 * 7);
+}
+
 }  // namespace

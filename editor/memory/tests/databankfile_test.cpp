@@ -151,7 +151,7 @@ TEST_F(DataBankFileTest, DamagedFilesChangeNothing) {
     EXPECT_TRUE(target.dataBank.bytDataBank == image) << c.name;
     EXPECT_TRUE(target.dataBank.bytDataBankAttr == attr) << c.name;
   }
-  // A missing file is refused the same way.
+  // A missing file is refused as well (reported with the system's reason).
   EXPECT_FALSE(OpenDataBankFile(target, Path("missing.DBK")));
   EXPECT_EQ(target.memory.strDBFileName, Path("missing.DBK"));
 }

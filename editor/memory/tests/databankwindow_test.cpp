@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 #include "editor/comm/commstate.h"
@@ -19,18 +20,23 @@
 #include "editor/core/editor.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
+#include "editor/memory/databankfile.h"
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "editor/memory/tests/fulldisk.h"
+#include "editor/memory/tests/unreadablefiles.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
-#include "platform/tests/realmessagebox.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
 #include "platform/tests/scriptedsink.h"
 
 namespace {
@@ -112,6 +118,7 @@ class DataBankWindow : public ::testing::Test {
   std::unique_ptr<frmDataBank2> w;
   QTemporaryDir dir;
   msgbox::ScriptedSink sink;
+  dialogs::ScriptedProvider files;
 };
 
 TEST_F(DataBankWindow, LoadShowsPageZeroOfTheRange) {
@@ -395,7 +402,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     ASSERT_TRUE(AsksToSave());
     const QString path = dir.filePath(QString::fromLatin1(name));
     ASSERT_TRUE(WriteOldFile(path));
-    w->chooseSaveFile = [&] { return path; };
+    files.saveAnswers << path;
     {
       FullDisk full;
       sink.Answers({msgbox::Yes});
@@ -405,6 +412,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(AsksToSave());
     EXPECT_TRUE(w->isVisible());
+    files.saveAnswers << path;
     sink.Answers({msgbox::Yes});
     Trigger("mnuSave");
     EXPECT_FALSE(AsksToSave());
@@ -441,18 +449,26 @@ TEST_F(DataBankWindow, SaveAsOfABareNameAddsDbk) {
   Open();
   Range(QStringLiteral("0-1"));
   const QString bare = dir.filePath(QStringLiteral("bank"));
-  w->chooseSaveFile = [&] { return bare; };
+  files.saveAnswers << bare;
   Trigger("mnuSave");
   EXPECT_FALSE(QFile::exists(bare));
   QFile f(bare + QStringLiteral(".DBK"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("Area_DB "));
   EXPECT_TRUE(BoxTexts(sink).isEmpty());
-  int asked = 0;
-  w->chooseSaveFile = [&] { return ++asked == 1 ? bare : QString(); };
+  files.saveAnswers << bare;
   sink.Answers({msgbox::No});
   Trigger("mnuSave");
   EXPECT_EQ(BoxTexts(sink), QStringList({bare + QStringLiteral(".DBK") + GetResText(kTextFileExistsReplace)}));
+  // With the text type chosen the bare name is a text table.
+  sink.boxes.clear();
+  files.saveAnswers << bare;
+  files.saveTypes << 2;
+  Trigger("mnuSave");
+  QFile text(bare + QStringLiteral(".TXT"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_EQ(text.readAll(), DataBankTextTable(*ed));
+  EXPECT_TRUE(BoxTexts(sink).isEmpty());
 }
 
 TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
@@ -465,11 +481,10 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old contents");
   }
-  int asked = 0;
-  w->chooseSaveFile = [&] { return ++asked <= 2 ? path : QString(); };
+  files.saveAnswers << path << path;
   sink.Answers({msgbox::No, msgbox::Yes});
   Trigger("mnuSave");
-  EXPECT_EQ(asked, 2);  // No brings the dialog again
+  EXPECT_EQ(files.dialogsShown, 2);  // No brings the dialog again
   EXPECT_EQ(QFileInfo(path).size(), 32 + 3 * 3 * 64);
   // Saved: the window closes without a question; it opens again.
   EXPECT_FALSE(AsksToSave());
@@ -509,6 +524,38 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   EXPECT_EQ(sink.boxes.last().text, GetResText(kTextWrongFile));
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
+}
+
+// A data-bank file that cannot be read is said with the system's reason
+// and the path, through the error reporter, not as a file of the wrong
+// format; the data bank and its range stay as they were.
+TEST_F(DataBankWindow, AFileThatCannotBeReadSaysWhyWithThePath) {
+  SetProgramFolder(dir.path());  // the error log goes there
+  QString skipped;
+  const std::vector<UnreadableFile> unreadable = MakeUnreadableFiles(dir.path(), QStringLiteral("DBK"), skipped);
+  if (!skipped.isEmpty()) std::printf("left out: %s\n", qPrintable(skipped));
+  Open();
+  Range(QStringLiteral("2-3"));
+  intSetDataBank16(ed->dataBank, 64 * 2, 77, kDbHex);
+  const auto image = ed->dataBank.bytDataBank;
+  const auto attr = ed->dataBank.bytDataBankAttr;
+  for (const UnreadableFile& u : unreadable) {
+    SCOPED_TRACE(u.what);
+    // Each open long after the last report: no offer to close the program.
+    ed->err.intErrCount = 0;
+    w->chooseOpenFile = [&] { return u.path; };
+    sink.boxes.clear();
+    Trigger("mnuOpen");
+    ExpectReported(sink, u, QStringLiteral("frmDataBank2.OpenFile_DataBank"));
+    EXPECT_FALSE(BoxTexts(sink).join(u'|').contains(GetResText(kTextWrongFile)));
+    EXPECT_EQ(ops().lngDBFirstPage, 2);
+    EXPECT_EQ(ops().lngDBLastPage, 3);
+    EXPECT_EQ(w->textWorkingRange->text(), "2-3");
+    EXPECT_TRUE(ed->dataBank.bytDataBank == image);
+    EXPECT_TRUE(ed->dataBank.bytDataBankAttr == attr);
+    EXPECT_EQ(mem().strDBFileName, u.path);
+  }
+  SetProgramFolder(QString());
 }
 
 TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "editor/comm/tests/ops_fixture.h"
@@ -23,6 +24,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/realnum.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
@@ -35,6 +37,7 @@
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/memory/tests/fulldisk.h"
+#include "editor/memory/tests/unreadablefiles.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/leftovers.h"
@@ -125,6 +128,26 @@ class HoldAreaWindow : public ::testing::Test {
     return out;
   }
   uint8_t Byte(int a) const { return ed->link.bytPlcImage[size_t(a)]; }
+  // Save As to a text name: the export's bytes.
+  QByteArray SaveText(const QString& name) {
+    const QString path = dir.filePath(name);
+    files.saveAnswers << path;
+    d.Trigger("mnuSave");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+  }
+  // Open of a text file of these bytes, the boxes of the open alone recorded.
+  void OpenText(const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("edited.txt"));
+    QFile e(path);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    e.write(text);
+    e.close();
+    sink.boxes.clear();
+    files.openAnswers << path;
+    d.Trigger("mnuOpen");
+  }
   QStringList Boxes() const {
     QStringList out;
     for (const auto& b : sink.boxes) out << b.text;
@@ -504,6 +527,48 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
                        GetResText(kTextComment) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+  // A bare name is saved as the type chosen in the dialog: the text type
+  // writes the text, the hold-area and all-files types a hold-area file.
+  const struct {
+    int type;
+    const char* saved;
+    bool text;
+  } kinds[] = {{2, "regs.TXT", true}, {1, "regs.HA", false}, {3, "all.HA", false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.saved);
+    const QString saved = dir.filePath(QString::fromLatin1(k.saved));
+    files.saveAnswers << saved.left(saved.lastIndexOf(u'.'));
+    files.saveTypes << k.type;
+    d.Trigger("mnuSave");
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes.startsWith(lines[0] + "\n"), k.text);
+    EXPECT_EQ(bytes == SaveHoldAreaFile(*ed), !k.text);
+  }
+}
+
+// A file that cannot be read is said with the system's reason and the
+// path, through the error reporter; the image stays as it was.
+TEST_F(HoldAreaWindow, AFileThatCannotBeReadSaysWhyWithThePath) {
+  SetProgramFolder(dir.path());  // the error log goes there
+  QString skipped;
+  const std::vector<UnreadableFile> unreadable = MakeUnreadableFiles(dir.path(), QStringLiteral("HA"), skipped);
+  if (!skipped.isEmpty()) std::printf("left out: %s\n", qPrintable(skipped));
+  ed->link.bytPlcImage[21168] = 0x12;
+  const std::vector<uint8_t> before = ed->link.bytPlcImage;
+  Open();
+  for (const UnreadableFile& u : unreadable) {
+    SCOPED_TRACE(u.what);
+    // Each open long after the last report: no offer to close the program.
+    ed->err.intErrCount = 0;
+    sink.boxes.clear();
+    files.openAnswers << u.path;
+    d.Trigger("mnuOpen");
+    ExpectReported(sink, u, QStringLiteral("frmHoldArea.OpenFile2"));
+    EXPECT_EQ(ed->link.bytPlcImage, before);
+  }
+  SetProgramFolder(QString());
 }
 
 // A file that cannot be written is named with the reason and the old file
@@ -732,13 +797,7 @@ TEST_F(HoldAreaWindow, HandEditedExportsOpenAgain) {
   const std::vector<uint8_t> before = image;
   Open();
   ASSERT_EQ(w->DeviceRows(), 4);
-  const QString txt = dir.filePath(QStringLiteral("hold.txt"));
-  files.saveAnswers << txt;
-  d.Trigger("mnuSave");
-  QFile f(txt);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray saved = f.readAll();
-  f.close();
+  const QByteArray saved = SaveText(QStringLiteral("hold.txt"));
   ASSERT_EQ(saved.count("\r\n"), 5) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\r\nD7000\ttab here\t3.1415927\tR\ttwolines\r\n")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\r\nD7002\t\t12345\tR10\tmixedends\r\n")) << saved.toStdString();
@@ -760,15 +819,8 @@ TEST_F(HoldAreaWindow, HandEditedExportsOpenAgain) {
   };
   for (const auto& v : variants) {
     SCOPED_TRACE(v.what);
-    const QString path = dir.filePath(QStringLiteral("edited.txt"));
-    QFile e(path);
-    ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    e.write(v.text);
-    e.close();
     std::fill(image.begin(), image.end(), 0);
-    sink.boxes.clear();
-    files.openAnswers << path;
-    d.Trigger("mnuOpen");
+    OpenText(v.text);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
     EXPECT_TRUE(std::equal(before.begin() + 7168 + 14000, before.begin() + 7168 + 14014, image.begin() + 7168 + 14000));
   }
@@ -786,6 +838,119 @@ TEST_F(HoldAreaWindow, HandEditedExportsOpenAgain) {
   d.Trigger("mnuOpen");
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile) + QStringLiteral(" (Line 3)")}));
   EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// More hand edits open: a blank line between rows, CR CR LF line ends, a
+// TAB after the last cell and a file without its header line. A row naming
+// a device outside the hold ranges is refused with its line and the device;
+// a file whose TABs became commas or blanks is refused with the line and
+// what a line must hold. A refused file changes no byte of the image.
+TEST_F(HoldAreaWindow, HandEditedTextsAreTakenOrRefusedWithTheirLine) {
+  Use(kModelKY2);
+  ed->tools.blnHoldShowAll = false;
+  ed->memory.intHaShowType = kHaAllTypes;
+  auto& db = ed->devices;
+  db.blnAssignM[2001] = true;
+  db.blnAssignD[7000] = db.blnAssignD[7001] = true;
+  db.blnAssignD32[7002] = true;  // D7002 a 32-bit pair
+  auto& image = ed->link.bytPlcImage;
+  image[size_t(128 + 2001 / 8)] = uint8_t(1 << (2001 % 8));
+  image[size_t(7168 + 2 * 7000 + 1)] = 5;
+  image[size_t(7168 + 2 * 7001)] = 0x80;
+  image[size_t(7168 + 2 * 7002 + 3)] = 7;  // the high word of the pair
+  const std::vector<uint8_t> before = image;
+  Open();
+  ASSERT_EQ(w->DeviceRows(), 4);
+  const QByteArray saved = SaveText(QStringLiteral("hold.txt"));
+  ASSERT_EQ(saved.count("\r\n"), 5) << saved.toStdString();
+  ASSERT_TRUE(saved.contains("\r\nM2001\t\t1\t\t\r\nD7000\t\t5\t\t\r\nD7001\t\t-32768\t\t\r\nD7002\t\t458752\t*\t\r\n"))
+      << saved.toStdString();
+  const QByteArray header = saved.left(saved.indexOf("\r\n") + 2);
+  const auto openText = [&](const QByteArray& text) {
+    std::fill(image.begin(), image.end(), 0);
+    OpenText(text);
+  };
+
+  const struct {
+    const char* what;
+    QByteArray text;
+  } taken[] = {
+      {"a blank line between rows", QByteArray(saved).replace("\r\nD7001", "\r\n\r\n \t\r\nD7001")},
+      {"CR CR LF line ends", QByteArray(saved).replace("\r\n", "\r\r\n")},
+      {"a TAB after the last cell", QByteArray(saved).replace("\r\n", "\t\r\n")},
+      {"no header line", saved.mid(header.size())},
+      {"all of them, LF", QByteArray(saved.mid(header.size())).replace("\r\n", "\t\n\n")},
+  };
+  for (const auto& v : taken) {
+    SCOPED_TRACE(v.what);
+    openText(v.text);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+    EXPECT_EQ(image, before);
+  }
+
+  const QString wrong = GetResText(kTextWrongFile);
+  const QString tabs = QStringLiteral("\r\n") + GetResText(kTextHoldTextTabCells);
+  const QString notHeld = u' ' + GetResText(kTextNotHoldDevice);
+  const struct {
+    const char* what;
+    QByteArray text;
+    QString message;
+  } refused[] = {
+      {"D0", saved + "D0\t\t5\t\t\r\n", wrong + " (Line 6)\r\nD0" + notHeld},
+      {"M0", QByteArray(saved).replace("D7000\t", "M0\t"), wrong + " (Line 3)\r\nM0" + notHeld},
+      {"d700", QByteArray(saved).replace("\r\nD7001\t\t-32768\t", "\r\nd700\t\t1\t"), wrong + " (Line 4)\r\nD700" + notHeld},
+      {"D7512 behind the hold ranges", saved + "D7512\t\t1\t\t\r\n", wrong + " (Line 6)\r\nD7512" + notHeld},
+      {"comma-separated", QByteArray(saved).replace('\t', ','), wrong + " (Line 1)" + tabs},
+      {"TABs became blanks", QByteArray(saved).replace('\t', "    "), wrong + " (Line 1)" + tabs},
+      {"one row comma-separated", QByteArray(saved).replace("D7000\t\t5\t\t", "D7000,,5,,"), wrong + " (Line 3)" + tabs},
+      {"a value that is no number", QByteArray(saved).replace("\t5\t", "\tfive\t"), wrong + " (Line 3)"},
+  };
+  for (const auto& v : refused) {
+    SCOPED_TRACE(v.what);
+    openText(v.text);
+    EXPECT_EQ(Boxes(), QStringList({v.message}));
+    EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; }));
+  }
+
+  // KW keeps no timer latched: a T row is refused there.
+  Use(kModelKW);
+  openText(header + "T246\t\t1\t\t\r\n");
+  EXPECT_EQ(Boxes(), QStringList({wrong + " (Line 2)\r\nT246" + notHeld}));
+}
+
+// A Real Number 2 value goes into the text export in at most 9 significant
+// digits, in the exponent form where a whole number would take more, and
+// reads back as the very same single.
+TEST_F(HoldAreaWindow, RealNumberTwoTextsHoldAtMostNineDigits) {
+  ed->tools.blnHoldShowAll = false;
+  ed->memory.intHaShowType = 5;
+  auto& db = ed->devices;
+  const struct {
+    int n;
+    uint32_t pattern;
+    const char* cell;
+  } pairs[] = {{7000, 0xD0C8A5D3, "-2.6930485E+10"}, {7002, 0x536E95DF, "1.02471664E+12"},
+               {7004, 0x4CEB79A3, "123456792"},      {7006, 0x4E932C06, "1.234568E+09"}};
+  auto& image = ed->link.bytPlcImage;
+  for (const auto& p : pairs) {
+    db.blnAssignD32[size_t(p.n)] = db.blnUsedDKind5[size_t(p.n)] = true;
+    const int a = 7168 + 2 * p.n;
+    image[size_t(a)] = uint8_t(p.pattern >> 8);
+    image[size_t(a + 1)] = uint8_t(p.pattern);
+    image[size_t(a + 2)] = uint8_t(p.pattern >> 24);
+    image[size_t(a + 3)] = uint8_t(p.pattern >> 16);
+  }
+  const std::vector<uint8_t> before = image;
+  Open();
+  ASSERT_EQ(w->DeviceRows(), int(std::size(pairs)));
+  const QByteArray saved = SaveText(QStringLiteral("reals.txt"));
+  for (const auto& p : pairs)
+    EXPECT_TRUE(saved.contains(QStringLiteral("\r\nD%1\t\t%2\tR\t\r\n").arg(p.n).arg(QLatin1String(p.cell)).toLatin1()))
+        << saved.toStdString();
+  std::fill(image.begin(), image.end(), 0);
+  OpenText(saved);
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(image, before);
 }
 
 // Save As of a bare name writes the window's own kind of file, with its

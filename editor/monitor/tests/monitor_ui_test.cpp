@@ -7,7 +7,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -18,7 +24,9 @@
 #include <QToolButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QDir>
 
 #include "editor/comm/plcimage.h"
 #include "editor/core/devicedb.h"
@@ -33,14 +41,21 @@
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/tests/gridpicture.h"
+#include "editor/monitor/frmmonitor_addcomp.h"
 #include "editor/monitor/frmmonitor_entry.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmsetting.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/tests/filepermissions.h"
 #include "platform/tests/portpaths.h"
+#include "platform/tests/readonlyfolder.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/unwritablesettings.h"
+#include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -114,6 +129,21 @@ class MonitorUi : public MainFixture<> {
     entry->cbOk->click();
     EXPECT_FALSE(entry->isVisible());
     ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  }
+
+  // The Monitor Mode Setup from the menu with Y5 joined to the lamp list
+  // (join false: the window keeps it from the start before), then OK.
+  void StartWithTheLampList(bool join = true) {
+    Click("mnuCommMonitor");
+    frmMonitor_Entry* entry = SetupWindow();
+    ASSERT_NE(entry, nullptr);
+    if (join) {
+      entry->optDevice[1]->click();  // Y
+      ASSERT_EQ(entry->lstUNM->count(), 1);
+      entry->lstUNM->item(0)->setSelected(true);
+      entry->cbJoinSelected->click();
+    }
+    entry->cbOk->click();
   }
 
   plcsim::Fixture sim;
@@ -287,10 +317,14 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
     return shown.copy(free);
   };
   // A window a little taller than its monitor rows need: the second row
-  // below them begins above the window's bottom edge, at the tabs.
+  // below them begins above the window's bottom edge, at the tabs: eleven
+  // monitor rows of 55 pixels end at 605, the twelfth at 660, and the window
+  // is made 662 pixels high, whatever height the main window's menus and
+  // bars (and so the fonts) left it.
   QWidget* frame = view->parentWidget();
-  frame->resize(frame->width(), frame->height() + 22);
+  frame->resize(frame->width(), frame->height() + 12 * 55 + 2 - view->height());
   QApplication::processEvents();
+  ASSERT_EQ(view->height(), 12 * 55 + 2);
   const QImage editing = tabsPlace();
   ASSERT_GT(editing.width(), 100);
   StartFromMenu();
@@ -438,6 +472,227 @@ TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0F", 2));
 }
 
+// As a user types into the set-value dialog with the program's real message
+// box and file dialogs: after the number-system message the keys go on into
+// the value box (Ctrl+A selects its text, 10 and Enter set the value), and
+// no key of the main window's menus reaches through the dialog, with the
+// focus on its Dec button either: Ctrl+A opens no Save As over the monitor,
+// no file is written, and Ctrl+T leaves the running PLC running.
+TEST_F(MonitorUi, TheSetValueDialogKeepsItsKeys) {
+  QTemporaryDir projects;
+  ASSERT_TRUE(projects.isValid());
+  ed_->project.strPathPlcSrc = projects.path();
+  platformui::QtDialogProvider realDialogs;
+  dialogs::Provider* previous = dialogs::SetProvider(&realDialogs);
+  // A file dialog that opens gets what the user types next: 10 and Enter.
+  QStringList fileDialogs;
+  QTimer typist;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || !QApplication::focusWidget()) return;
+    fileDialogs << d->windowTitle();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  typist.start(5);
+  ASSERT_TRUE(sim.Set(QStringLiteral("running"), QStringLiteral("1")));
+  StartFromMenu();
+  Tick();
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  frmSetting_Register* setValue = SetValueDialog();
+  ASSERT_NE(setValue, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(setValue));
+  ASSERT_EQ(FocusAfterBoxes(), setValue->txtSettingValue);
+  {
+    RealMessageBoxes shown;
+    TypeAtFocus(QStringLiteral("1x"));
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("K") + GetResText(kTextNumberSystemDecimal)});
+    EXPECT_EQ(FocusAfterBoxes(), setValue->txtSettingValue);
+    KeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeAtFocus(QStringLiteral("10"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(setValue->txtSettingValue->text(), QStringLiteral("10"));
+    KeyAtFocus(Qt::Key_Return);
+    EXPECT_EQ(shown.texts.size(), 1);
+  }
+  EXPECT_TRUE(ed_->monitor.blnForceRegWrite);
+  Tick();
+  EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0A", 2));
+
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  setValue = SetValueDialog();
+  ASSERT_NE(setValue, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(setValue));
+  KeyAtFocus(Qt::Key_Tab);
+  ASSERT_EQ(FocusAfterBoxes(), setValue->optNumSys[0]);
+  ASSERT_TRUE(sim.ResetLog());
+  KeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  KeyAtFocus(Qt::Key_T, Qt::ControlModifier);
+  Tick();
+  Tick();
+  EXPECT_EQ(sim.Count(QStringLiteral("02")), 0);
+  EXPECT_EQ(sim.Get(QStringLiteral("running")), QStringLiteral("1"));
+  EXPECT_TRUE(setValue->isActiveWindow());
+  EXPECT_EQ(FocusAfterBoxes(), setValue->optNumSys[0]);
+  EXPECT_TRUE(fileDialogs.isEmpty()) << fileDialogs.join(u',').toStdString();
+  EXPECT_TRUE(QDir(projects.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  dialogs::SetProvider(previous);
+}
+
+namespace {
+
+bool InTree(const QObject* o, const QObject* root) {
+  for (; o && root; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// Catches every shortcut the keys raise, so that nothing runs: those of the
+// main window's own menus and keys (not of the window typed in) are noted.
+class ShortcutWatch : public QObject {
+ public:
+  explicit ShortcutWatch(QWidget* main) : main_(main) { QCoreApplication::instance()->installEventFilter(this); }
+  ~ShortcutWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  QWidget* typingIn = nullptr;
+  QStringList reached;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Shortcut) return false;
+    if (InTree(o, main_) && !InTree(o, typingIn))
+      reached << typingIn->objectName() + u'/' + QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) +
+                     QStringLiteral(": ") + static_cast<QShortcutEvent*>(e)->key().toString() + QStringLiteral(" -> ") +
+                     (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName());
+    return true;
+  }
+
+ private:
+  QWidget* main_;
+};
+
+}  // namespace
+
+// No window the editor shows beside the main window passes the main
+// window's keys on (the keys of its menu items, its own keys and the
+// letters of its menus): every modeless window, opened as a user opens it,
+// is typed every such key into one control of each kind it has.
+TEST_F(MonitorUi, NoModelessWindowPassesTheMainWindowsKeysOn) {
+  // The main window's keys: of its menu items, its own, its menus' letters.
+  QList<QKeyCombination> keys;
+  const auto mainsOwn = [this](const QObject* o) {
+    const QObject* p = o->parent();
+    while (p && !p->isWidgetType()) p = p->parent();
+    auto* w = static_cast<const QWidget*>(p);
+    while (qobject_cast<const QMenu*>(w)) w = w->parentWidget();
+    return w && w->window() == main_;
+  };
+  for (QAction* a : main_->findChildren<QAction*>())
+    if (mainsOwn(a))
+      for (const QKeySequence& k : a->shortcuts())
+        if (!k.isEmpty() && !keys.contains(k[0])) keys << k[0];
+  for (QShortcut* sc : main_->findChildren<QShortcut*>())
+    if (mainsOwn(sc) && !sc->key().isEmpty()) keys << sc->key()[0];
+  for (QAction* a : main_->menuBar()->actions())
+    if (const QKeySequence m = QKeySequence::mnemonic(a->text()); !m.isEmpty() && !keys.contains(m[0])) keys << m[0];
+  ASSERT_GT(keys.size(), 20);
+
+  ShortcutWatch watch(main_);
+  QStringList checked;
+  const auto typeInto = [&](QWidget* w, const QString& what) {
+    ASSERT_NE(w, nullptr) << what.toStdString();
+    ASSERT_TRUE(w->isWindow() && w->isVisible() && w != main_) << what.toStdString();
+    EXPECT_FALSE(w->isModal()) << what.toStdString();
+    checked << what;
+    watch.typingIn = w;
+    QSet<QString> kinds;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (c->window() != w || !c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+      if (kinds.contains(QString::fromLatin1(c->metaObject()->className()))) continue;
+      kinds << QString::fromLatin1(c->metaObject()->className());
+      for (const QKeyCombination k : keys) {
+        if (QApplication::activeWindow() != w) {
+          w->activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << what.toStdString();
+        }
+        if (!c->isVisible()) break;
+        c->setFocus();
+        QApplication::processEvents();
+        if (QWidget* typing = QApplication::focusWidget(); typing && typing->window() == w)
+          QTest::keyClick(typing, k.key(), k.keyboardModifiers());
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << what.toStdString();
+      }
+    }
+    EXPECT_FALSE(kinds.isEmpty()) << what.toStdString();
+  };
+  const auto shown = [](const char* name) -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+  };
+
+  // Editing: find and replace, the instruction list, the I/O box, the trend
+  // chart, the mnemonic view by its key in the ladder window, the help.
+  Click("mnuEditSearchReplace");
+  typeInto(shown("frmSearchReplaceOld"), QStringLiteral("find and replace"));
+  Click("mnuInstList");
+  typeInto(shown("frmInstList"), QStringLiteral("instruction list"));
+  Click("mnuSimpHMI");
+  typeInto(shown("frmSimpHMI"), QStringLiteral("I/O box"));
+  Click("mnuXYChart");
+  typeInto(shown("frmChart"), QStringLiteral("trend chart"));
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  main_->LadderWindow()->setFocus();
+  watch.typingIn = main_;  // its own key, in its own window: it runs
+  watch.reached.clear();
+  QCoreApplication::instance()->removeEventFilter(&watch);
+  KeyAtFocus(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  QCoreApplication::instance()->installEventFilter(&watch);
+  typeInto(shown("frmMnemoView"), QStringLiteral("mnemonic view"));
+  QTemporaryDir help;
+  ed_->start.strHelpFile = help.filePath(QStringLiteral("Brenvistakorn.chm"));
+  QFile html(help.filePath(QStringLiteral("Brenvistakorn.html")));
+  ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+  html.write("<html><head><title>Help</title></head><body>help</body></html>");
+  html.close();
+  Click("mnuHelpContents");
+  typeInto(shown("frmHtmlHelp"), QStringLiteral("help"));
+
+  // Monitoring: its setup (with the Y list for the list monitor), the list
+  // monitor and its device dialog, the force and set-value dialogs, the
+  // monitor page.
+  Click("mnuCommMonitor");
+  frmMonitor_Entry* entry = SetupWindow();
+  typeInto(entry, QStringLiteral("monitor setup"));
+  ASSERT_NE(entry, nullptr);
+  entry->optDevice[1]->click();  // Y
+  ASSERT_EQ(entry->lstUNM->count(), 1);
+  entry->lstUNM->item(0)->setSelected(true);
+  entry->cbJoinSelected->click();
+  entry->cbOk->click();
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  Tick();
+  frmMonitor_ListAll2* list = Monitor().ListWindow();
+  typeInto(list, QStringLiteral("list monitor"));
+  ASSERT_NE(list, nullptr);
+  list->Grid_DblClick(2, 0, 2);  // a double click on the device of the Y list
+  auto* addComp = list->findChild<frmMonitor_AddComp*>();
+  typeInto(addComp, QStringLiteral("list monitor's device dialog"));
+  if (addComp) addComp->Unload();
+  DoubleClick(ed_->view.ctl.lblCompNum[10]);
+  typeInto(ForceDialog(), QStringLiteral("force dialog"));
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  typeInto(SetValueDialog(), QStringLiteral("set-value dialog"));
+  Click("mnuMonitorPage");
+  typeInto(shown("frmMonitorPage"), QStringLiteral("monitor page"));
+
+  EXPECT_TRUE(watch.reached.isEmpty()) << watch.reached.join(QStringLiteral("\n")).toStdString();
+  EXPECT_EQ(checked.size(), 12);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != main_ && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+}
+
 // The force and set-value dialogs as the ladder view asks for them: each
 // takes the device it is handed, the force dialog its preselection, the
 // set-value dialog the width and the number system it is told to use.
@@ -555,14 +810,8 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   QWidget* ladderFrame = main_->LadderWindow()->parentWidget();
   const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
   ladderFrame->resize(area->width(), ladderFrame->height());
-  Click("mnuCommMonitor");
-  frmMonitor_Entry* entry = SetupWindow();
-  ASSERT_NE(entry, nullptr);
-  entry->optDevice[1]->click();  // Y
-  ASSERT_EQ(entry->lstUNM->count(), 1);
-  entry->lstUNM->item(0)->setSelected(true);
-  entry->cbJoinSelected->click();
-  entry->cbOk->click();
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ed_->monitor.blnMonList);
   frmMonitor_ListAll2* list = Monitor().ListWindow();
   ASSERT_NE(list, nullptr);
@@ -606,6 +855,55 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   Tick();
   EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
   EXPECT_FALSE(list->isVisible());
+}
+
+// The list monitor's layout as it closes, which the settings file cannot
+// keep, is said with the reason, once a run (the program's own keeping);
+// monitoring starts again as before.
+TEST_F(MonitorUi, AListLayoutThatCannotBeSavedIsSaidOnceARun) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    StartWithTheLampList(run == 0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+    QWidget* list = Monitor().ListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    Tick();
+    // Moved; the settings file cannot keep its place.
+    list->move(list->pos() + QPoint(30, 20));
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    Click("mnuCommStopMonitor");
+    Tick();
+    EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
+    EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  }
+}
+
+// What the list monitor keeps as it starts (the view it is arranged for,
+// the project it is laid out for), which a read-only settings folder cannot
+// keep: said once, with the reason; monitoring goes on.
+TEST_F(MonitorUi, AListMonitorStartTheSettingsCannotKeepIsSaidOnce) {
+  ed_->doc.strProjectFile = QStringLiteral("/plc/line4.PLC");
+  ReadOnlyFolder readOnly(settings::Folder());
+  const PermissionsHold hold;
+  if (!hold.Holds() || readOnly.Writable()) GTEST_SKIP() << "the settings folder cannot be made read-only here";
+  StartWithTheLampList();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  ASSERT_NE(Monitor().ListWindow(), nullptr);
+  EXPECT_TRUE(Monitor().ListWindow()->isVisible());
+  Tick();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.startsWith(GetResText(kTextSettingsNotSaved) + settings::Folder()))
+      << boxes_.boxes[0].text.toStdString();
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorRunning);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace plcwin {
 namespace {
@@ -300,6 +301,38 @@ TEST_F(ModemDial, ReopenedShowsTheLastNumberAndTheStoredTimeout) {
   EXPECT_EQ(number, "5551234");
   EXPECT_EQ(timeout, "50");
   EXPECT_FALSE(ed->comm.blnPressDial) << "closed without Dial";
+}
+
+// A time-out the settings file cannot keep is said, with the reason, over
+// the dial window; it holds for this run: the window shows it again.
+TEST_F(ModemDial, ATimeoutThatCannotBeSavedIsSaidAndHoldsForTheRun) {
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  int shown = 0;
+  WhenShown<frmModemDial>([&](frmModemDial& w) {
+    ++shown;
+    EXPECT_EQ(w.txtTimeout->text(), "60");
+    QTest::keyClicks(w.txtPhoneNum, QStringLiteral("5551234"));
+    w.txtTimeout->selectAll();
+    QTest::keyClicks(w.txtTimeout, QStringLiteral("45"));
+    w.cbDial->click();
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes.boxes[0].owner, &w);
+  });
+  windows->ShowModemDial();
+  EXPECT_TRUE(ed->comm.blnPressDial);
+  QString timeout;
+  WhenShown<frmModemDial>([&](frmModemDial& w) {
+    ++shown;
+    timeout = w.txtTimeout->text();
+    w.close();
+  });
+  windows->ShowModemDial();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(timeout, "45");
+  EXPECT_EQ(boxes.boxes.size(), 1);
 }
 
 // The dial window in front of a real dial through the simulated modem.

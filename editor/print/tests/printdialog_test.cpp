@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -35,6 +36,7 @@
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 #include "platform/settings.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -144,6 +146,55 @@ TEST_F(PrintDialogTest, TheTitlePagePrintsItsCopiesAndRefusesAFrameWiderThanTheP
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextOverRightMargins));
   EXPECT_FALSE(QFile::exists(wide));
+}
+
+// Print settings the settings file cannot keep hold for this run and are
+// said, with the reason, once a print or preview, over the print window;
+// the printout is made all the same.
+TEST_F(PrintDialogTest, PrintSettingsThatCannotBeSavedAreSaidOnceAPrintOverTheWindow) {
+  frmPrintSetting3& d = Open();
+  d.SSTab1->setCurrentIndex(1);
+  boxes_.boxes.clear();
+  const UnwritableSettings unwritable;
+  ASSERT_TRUE(unwritable.Moved());
+  const QString said = GetResText(kTextSettingsNotSaved) + unwritable.Reason();
+  const struct {
+    const char* what;
+    int margin;
+    std::function<void()> act;
+  } cases[] = {
+      {"a print", 25, [&] {
+         const QString path = Pdf("title.pdf");
+         d.cmdPrint->click();
+         EXPECT_EQ(PdfPages(path), 1);
+       }},
+      {"another print", 26, [&] {
+         const QString path = Pdf("again.pdf");
+         d.cmdPrint->click();
+         EXPECT_EQ(PdfPages(path), 1);
+       }},
+      {"a preview", 27, [&] {
+         bool shown = false;
+         printing_->previewShown = [&](frmPrintPreview& pv) {
+           shown = true;
+           pv.close();
+         };
+         d.cmdPreview->click();
+         EXPECT_TRUE(shown);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.boxes.clear();
+    d.txtMargin[0]->setValue(c.margin);
+    c.act();
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, said);
+    EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(boxes_.boxes[0].owner, &d);
+    EXPECT_EQ(print().kinds[size_t(kPrintTitle)].mm[0], c.margin);
+  }
+  EXPECT_FALSE(unwritable.KeptText(ProgramTitle()).contains("PT_Left"));
 }
 
 TEST_F(PrintDialogTest, TheListKindsPrintTheirPages) {

@@ -38,9 +38,12 @@
 #include <QContextMenuEvent>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <functional>
+#include "editor/core/textids.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/tests/scriptedprovider.h"
+#include "platform/tests/unwritablesettings.h"
 
 namespace {
 
@@ -121,6 +124,38 @@ TEST_F(SfcWindowTest, PlaceFromTheSettingsAndTheNarrowestWidth) {
   EXPECT_EQ(stored("SfcHeight"), QStringLiteral("4500"));
   // Opened again in this run: the remembered place, not the settings.
   save("SfcLeft", 0);
+  Click("mnuViewSFC");
+  EXPECT_EQ(Window()->Frame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+// The chart window's place as it closes, which the settings file cannot
+// keep, is said with the reason, once a run, whether its close box or the
+// program closes it; it opens again at the place of this run.
+TEST_F(SfcWindowTest, APlaceThatCannotBeSavedIsSaidOnceARun) {
+  Program();
+  const struct {
+    const char* how;
+    std::function<void()> close;
+  } closes[] = {
+      {"the close box", [this] { Window()->Frame()->close(); }},
+      {"the program", [this] { Windows().CloseSfcWindow(); }},
+  };
+  for (const auto& c : closes) {
+    SCOPED_TRACE(c.how);
+    Click("mnuViewSFC");
+    ASSERT_NE(Window(), nullptr);
+    Window()->Frame()->setGeometry(30, 40, 500, 300);
+    const UnwritableSettings unwritable;
+    ASSERT_TRUE(unwritable.Moved());
+    c.close();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(ed_->sfc.blnSfcLoaded);
+    for (const auto& b : boxes_.boxes) {
+      EXPECT_EQ(b.text, GetResText(kTextSettingsNotSaved) + unwritable.Reason());
+      EXPECT_EQ(b.Icon(), msgbox::Exclamation);
+    }
+    EXPECT_EQ(boxes_.boxes.size(), 1);  // the second close says nothing more
+  }
   Click("mnuViewSFC");
   EXPECT_EQ(Window()->Frame()->geometry(), QRect(30, 40, 500, 300));
 }

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 
 #include <QFont>
 #include <QIconEngine>
@@ -364,6 +364,142 @@ void DrawXYChart(QPainter& p) {
   p.drawPolyline(QPolygonF() << QPointF(3, 12.5) << QPointF(7, 11) << QPointF(10, 12) << QPointF(14.5, 9.5));
 }
 
+// --- The monitor page's number systems: the letter of the system over its
+// width in bits (real numbers: R and their form), the bit view a lamp.
+
+void NumberSystem(QPainter& p, const QString& letter, const QString& bits, const QColor& c) {
+  p.setPen(Pen(c, 1));
+  p.setBrush(QColor(240, 244, 252));
+  p.drawRoundedRect(QRectF(1, 1, 14, 14), 2, 2);
+  p.setBrush(Qt::NoBrush);
+  Text(p, QRectF(1, 0.5, 14, 8.5), letter, 5.6, c);
+  Text(p, QRectF(1, 8, 14, 7), bits, 3.9, kInk);
+}
+
+void DrawDec16(QPainter& p) { NumberSystem(p, QStringLiteral("D"), QStringLiteral("16"), kBlue); }
+void DrawHex16(QPainter& p) { NumberSystem(p, QStringLiteral("H"), QStringLiteral("16"), kBlue); }
+void DrawBin16(QPainter& p) { NumberSystem(p, QStringLiteral("B"), QStringLiteral("16"), kBlue); }
+void DrawDec32(QPainter& p) { NumberSystem(p, QStringLiteral("D"), QStringLiteral("32"), kGreen); }
+void DrawHex32(QPainter& p) { NumberSystem(p, QStringLiteral("H"), QStringLiteral("32"), kGreen); }
+void DrawBin32(QPainter& p) { NumberSystem(p, QStringLiteral("B"), QStringLiteral("32"), kGreen); }
+void DrawReal2(QPainter& p) { NumberSystem(p, QStringLiteral("R"), QStringLiteral("2"), kRed); }
+void DrawReal10(QPainter& p) { NumberSystem(p, QStringLiteral("R"), QStringLiteral("10"), kRed); }
+
+void DrawBit(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(QColor(250, 220, 60));
+  p.drawEllipse(QRectF(3, 3, 10, 10));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Pen(QColor(255, 250, 210), 1.2));
+  p.drawArc(QRectF(5, 5, 6, 6), 100 * 16, 80 * 16);
+}
+
+// --- The SFC chart's elements: states as boxes on the chart's vertical
+// line, transitions as bars across it, branches and junctions as one
+// (selective) or two (simultaneous) horizontal lines.
+
+void StateBox(QPainter& p, QRectF r) {
+  p.setPen(Pen(kInk, 1.1));
+  p.setBrush(QColor(235, 242, 255));
+  p.drawRect(r);
+  p.setBrush(Qt::NoBrush);
+}
+
+void TransitionBar(QPainter& p, QPointF at, double half = 3.5) {
+  p.setPen(Pen(kRed, 2.0));
+  p.drawLine(at - QPointF(half, 0), at + QPointF(half, 0));
+}
+
+void DrawSfcLadder(QPainter& p) {
+  p.setPen(Pen(kInk, 1.2));
+  p.drawLine(QPointF(1.5, 2), QPointF(1.5, 14));
+  p.drawLine(QPointF(14.5, 2), QPointF(14.5, 14));
+  p.drawLine(QPointF(1.5, 8), QPointF(5, 8));
+  p.drawLine(QPointF(8, 8), QPointF(14.5, 8));
+  p.setPen(Pen(kBlue, 1.4));
+  p.drawLine(QPointF(5, 5), QPointF(5, 11));
+  p.drawLine(QPointF(8, 5), QPointF(8, 11));
+  p.drawArc(QRectF(10, 5.5, 3, 5), 90 * 16, 180 * 16);
+}
+
+void DrawSfcState(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(8, 1), QPointF(8, 4));
+  p.drawLine(QPointF(8, 12), QPointF(8, 15));
+  StateBox(p, QRectF(4, 4, 8, 8));
+}
+
+void DrawSfcStateTransition(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(8, 8.5), QPointF(8, 15));
+  StateBox(p, QRectF(4, 1.5, 8, 7));
+  TransitionBar(p, QPointF(8, 12));
+}
+
+void DrawSfcTransition(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(8, 1), QPointF(8, 15));
+  TransitionBar(p, QPointF(8, 8), 4.5);
+}
+
+// One or two horizontal lines at y with legs to the edge: up (a junction)
+// or down (a branch), and the chart's line on the other side.
+void Fork(QPainter& p, double y, bool legsDown, bool doubled) {
+  p.setPen(Pen(kInk, 1.1));
+  const double edge = legsDown ? 15 : 1;
+  const double lineEnd = legsDown ? 1 : 15;
+  const double gap = doubled ? 2 : 0;
+  const double near = legsDown ? y + gap : y - gap;  // where the legs start
+  p.drawLine(QPointF(8, lineEnd), QPointF(8, y));
+  p.drawLine(QPointF(3, near), QPointF(3, edge));
+  p.drawLine(QPointF(13, near), QPointF(13, edge));
+  p.setPen(Pen(doubled ? kBlue : kInk, 1.3));
+  p.drawLine(QPointF(2, y), QPointF(14, y));
+  if (doubled) p.drawLine(QPointF(2, near), QPointF(14, near));
+}
+
+void DrawSfcSelectiveBranch(QPainter& p) {
+  Fork(p, 5, true, false);
+  TransitionBar(p, QPointF(3, 10.5), 2);
+  TransitionBar(p, QPointF(13, 10.5), 2);
+}
+
+void DrawSfcSelectiveJunction(QPainter& p) {
+  TransitionBar(p, QPointF(3, 5.5), 2);
+  TransitionBar(p, QPointF(13, 5.5), 2);
+  Fork(p, 11, false, false);
+}
+
+void DrawSfcSimultaneousBranch(QPainter& p) { Fork(p, 5, true, true); }
+void DrawSfcSimultaneousJunction(QPainter& p) { Fork(p, 11, false, true); }
+
+void DrawSfcVerticalLine(QPainter& p) {
+  p.setPen(Pen(kInk, 2.2));
+  p.drawLine(QPointF(8, 1), QPointF(8, 15));
+}
+
+void DrawSfcJump(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(8, 1), QPointF(8, 4));
+  TransitionBar(p, QPointF(8, 4), 3);
+  Arrow(p, QPointF(8, 4.5), QPointF(8, 14.5), kBlue, 1.6);
+}
+
+void DrawSfcReset(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(8, 1), QPointF(8, 3));
+  StateBox(p, QRectF(3, 3, 10, 10));
+  Text(p, QRectF(3, 3, 10, 10), QStringLiteral("R"), 5.5, kRed);
+}
+
+void DrawSfcConvert(QPainter& p) {
+  StateBox(p, QRectF(1, 5, 5, 6));
+  Arrow(p, QPointF(6.5, 8), QPointF(11, 8), kGreen, 1.6);
+  p.setPen(Pen(kInk, 1.3));
+  p.drawLine(QPointF(12.5, 3.5), QPointF(12.5, 12.5));
+  p.drawLine(QPointF(15, 3.5), QPointF(15, 12.5));
+}
+
 struct PictureDrawing {
   ToolPicture picture;
   void (*draw)(QPainter&);
@@ -409,6 +545,27 @@ constexpr PictureDrawing kDrawings[] = {
     {ToolPicture::EnableAll, DrawEnableAll},
     {ToolPicture::SimpHMI, DrawSimpHMI},
     {ToolPicture::XYChart, DrawXYChart},
+    {ToolPicture::Dec16, DrawDec16},
+    {ToolPicture::Hex16, DrawHex16},
+    {ToolPicture::Bin16, DrawBin16},
+    {ToolPicture::Dec32, DrawDec32},
+    {ToolPicture::Hex32, DrawHex32},
+    {ToolPicture::Bin32, DrawBin32},
+    {ToolPicture::Real2, DrawReal2},
+    {ToolPicture::Real10, DrawReal10},
+    {ToolPicture::Bit, DrawBit},
+    {ToolPicture::SfcLadder, DrawSfcLadder},
+    {ToolPicture::SfcState, DrawSfcState},
+    {ToolPicture::SfcStateTransition, DrawSfcStateTransition},
+    {ToolPicture::SfcTransition, DrawSfcTransition},
+    {ToolPicture::SfcSelectiveBranch, DrawSfcSelectiveBranch},
+    {ToolPicture::SfcSelectiveJunction, DrawSfcSelectiveJunction},
+    {ToolPicture::SfcSimultaneousBranch, DrawSfcSimultaneousBranch},
+    {ToolPicture::SfcSimultaneousJunction, DrawSfcSimultaneousJunction},
+    {ToolPicture::SfcVerticalLine, DrawSfcVerticalLine},
+    {ToolPicture::SfcJump, DrawSfcJump},
+    {ToolPicture::SfcReset, DrawSfcReset},
+    {ToolPicture::SfcConvert, DrawSfcConvert},
 };
 
 void Draw(QPainter& p, ToolPicture picture) {

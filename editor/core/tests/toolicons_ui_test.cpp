@@ -8,11 +8,12 @@
 #include <QPixmap>
 
 #include "editor/core/tests/test_app.h"
-#include "editor/mainwindow/toolicons.h"
+#include "editor/core/toolicons.h"
 
 namespace {
 
-constexpr int kLastPicture = static_cast<int>(ToolPicture::XYChart);
+// The last picture of ToolPicture (editor/core/toolpicture.h).
+constexpr int kLastPicture = static_cast<int>(ToolPicture::SfcConvert);
 
 // Pixels with any coverage at all.
 int InkedPixels(const QPixmap& pm) {

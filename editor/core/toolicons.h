@@ -1,12 +1,13 @@
-// Pictures of the main window drawn with QPainter: the 38 toolbar pictures
-// and the six pictures of the modem-light image list (1 both dark, 2 send,
-// 3 receive, 4 both lit, 5 modem connected, 6 modem idle).
+// The editor's toolbar pictures drawn with QPainter (those of the main
+// window, the monitor page and the SFC chart; toolpicture.h), and the six
+// pictures of the main window's modem-light image list (1 both dark, 2
+// send, 3 receive, 4 both lit, 5 modem connected, 6 modem idle).
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
 
-#include "editor/mainwindow/toolbar.h"
+#include "editor/core/toolpicture.h"
 
 // The picture of a toolbar button, drawn at size x size pixels (16 is the
 // design size; other sizes scale).
