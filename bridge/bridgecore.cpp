@@ -202,7 +202,6 @@ QString SerialRelay::LoadPort() {
   savedPort_ = n;
   port_.setCommPort(n);
   port_.setSettings(QString::fromLatin1(kLineSettings));
-  port_.setInputMode(1);
   return ListItem(n);
 }
 

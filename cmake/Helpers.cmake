@@ -12,10 +12,13 @@ include(GoogleTest)
 # other fonts the machine has.
 # Test code is compiled without optimisation: it builds faster and runs
 # about as fast, the code under test keeps the build type's flags.
+# Every test program links the platform's test doubles
+# (platform_test_doubles: platform/tests/scriptedsink.h, scriptedprovider.h,
+# manualclock.h, portpaths.h).
 function(kelvo_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} platform_test_doubles GTest::gtest GTest::gtest_main)
   # A test file batched into a unity source keeps its fixture in an anonymous
   # namespace; GCC then warns about each test class that derives from it.
   target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)

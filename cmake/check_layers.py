@@ -12,6 +12,9 @@ Reads the library graph that CMake writes at configure time
   - an include from a library's source of a header that belongs to a higher
     library, a source under editor/, platform/ or protocol/ that no library
     lists, and a satellite's source including a header of editor/,
+  - a library of the stack or a satellite that compiles a source of a
+    tests/ folder or includes a header from one (test doubles and test
+    helpers live in the test-support libraries, SUPPORT below),
   - with --build: a symbol that a built library of the stack uses and only
     higher libraries define (an upward call that no include shows, e.g.
     through a declaration the Editor context brings along).
@@ -58,7 +61,7 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 # Libraries outside the stack: helpers of tests and benchmarks and the
 # simulated PLC. No library of the stack may link them.
 SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture", "tcp_link_port", "bench_run", "bench_main",
-           "bench_qcore_main", "bench_case"}
+           "bench_qcore_main", "bench_case", "platform_test_doubles", "print_recording_target"}
 
 # What the simulated PLC may reach of the editor's folders: nothing (the link
 # protocol it speaks is protocol/).
@@ -311,20 +314,42 @@ def check_includes(targets, sources, source_root, errors):
                 errors.append(f"{rel}:{n} ({lib}) includes {inc} of {inc_lib}, a higher layer")
 
 
-def check_satellite_includes(targets, sources, errors):
-    """A satellite speaks the link protocol of protocol/, never the editor's headers."""
-    for t in sorted(SATELLITES):
+def code_files(targets, sources, names):
+    """(library, path) of each header and source the libraries list."""
+    for t in sorted(names):
         if t not in targets:
             continue
         tdir = targets[t][1]
         for s in sources.get(t, ()):
-            if not s.endswith((".h", ".cpp")):
-                continue
-            path = os.path.normpath(s if os.path.isabs(s) else os.path.join(tdir, s))
-            for n, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
-                m = INCLUDE.match(line)
-                if m and m.group(1).startswith("editor/"):
-                    errors.append(f"{path}:{n} (satellite {t}) includes {m.group(1)} of the editor")
+            if s.endswith((".h", ".cpp")):
+                yield t, os.path.normpath(s if os.path.isabs(s) else os.path.join(tdir, s))
+
+
+def includes_of(path):
+    """(line number, included path) of each quoted include of a file."""
+    for n, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
+        m = INCLUDE.match(line)
+        if m:
+            yield n, m.group(1)
+
+
+def check_satellite_includes(targets, sources, errors):
+    """A satellite speaks the link protocol of protocol/, never the editor's headers."""
+    for t, path in code_files(targets, sources, SATELLITES):
+        for n, inc in includes_of(path):
+            if inc.startswith("editor/"):
+                errors.append(f"{path}:{n} (satellite {t}) includes {inc} of the editor")
+
+
+def check_test_support(targets, sources, errors):
+    """The programs' libraries hold only what the programs run."""
+    for t, path in code_files(targets, sources, set(RANK) | set(SATELLITES)):
+        if "tests" in path.split(os.sep):
+            errors.append(f"{t} compiles {path}, a source of a tests/ folder")
+            continue
+        for n, inc in includes_of(path):
+            if "tests" in inc.split("/"):
+                errors.append(f"{path}:{n} ({t}) includes {inc}, a test helper")
 
 
 def archive_symbols(path):
@@ -435,6 +460,7 @@ def main():
     check_links(targets, links, source_root, errors, report)
     check_includes(targets, sources, source_root, errors)
     check_satellite_includes(targets, sources, errors)
+    check_test_support(targets, sources, errors)
     if args.build:
         check_symbols(targets, source_root, os.path.abspath(args.build), errors, report)
 

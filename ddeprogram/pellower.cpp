@@ -32,10 +32,10 @@ namespace dunmark {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kTimerInterval = 100;
 
-// The pictures of the image list, drawn from their descriptions.
+}  // namespace
+
 QIcon Picture(const QString& key) {
   QPixmap pm(16, 16);
   pm.fill(Qt::transparent);
@@ -74,6 +74,8 @@ QIcon Picture(const QString& key) {
   }
   return QIcon(pm);
 }
+
+namespace {
 
 QString Caption(int number, const char* suffix) { return ResText(number) + QString::fromLatin1(suffix); }
 
@@ -425,16 +427,10 @@ QTreeWidgetItem* Pellower::Node(const QString& key) const {
   return nullptr;
 }
 
-QString Pellower::NodeImage(const QString& key) const {
-  QTreeWidgetItem* node = Node(key);
-  return node ? node->data(0, kImageRole).toString() : QString();
-}
-
 void Pellower::AddRoot(const QString& strR, const QString& strK) {
   if (Node(strK)) return;
   auto* node = new QTreeWidgetItem(TreeView1, {strR});
   node->setData(0, kKeyRole, strK);
-  node->setData(0, kImageRole, QStringLiteral("Open"));
   node->setIcon(0, Picture(QStringLiteral("Open")));
 }
 
@@ -443,7 +439,6 @@ void Pellower::AddChild(const QString& strP, const QString& strC, const QString&
   if (!parent || Node(strK)) return;
   auto* node = new QTreeWidgetItem(parent, {strC});
   node->setData(0, kKeyRole, strK);
-  node->setData(0, kImageRole, strImage);
   node->setIcon(0, Picture(strImage));
   parent->setExpanded(true);
   node->setExpanded(true);
@@ -456,7 +451,6 @@ void Pellower::RemoveNode(const QString& key) {
 
 void Pellower::SetStationImage(const QString& key, const QString& image) {
   if (QTreeWidgetItem* node = Node(key)) {
-    node->setData(0, kImageRole, image);
     node->setIcon(0, Picture(image));
   }
 }

@@ -16,6 +16,7 @@
 #include "ddeprogram/startup.h"
 
 class QAction;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,6 +30,10 @@ namespace dunmark {
 
 // A rectangle given in twips, in pixels.
 QRect TwipsRect(int left, int top, int width, int height);
+// The pictures of the window's image list ("Open", "Channel", "Station",
+// "Connect", "Disconnect", "Item", "Program"), drawn from their
+// descriptions.
+QIcon Picture(const QString& key);
 
 // The record dialogs (project, channel, station, item) the commands open
 // modally; the dialogs read blnEditMode and the current indexes. The window
@@ -65,8 +70,6 @@ class Pellower : public QMainWindow, public StationImages {
   void BuildTree();
   void ConfigMenu();
   void SetStationImage(const QString& key, const QString& image) override;
-  // The image key and text of a tree node; empty when there is none.
-  QString NodeImage(const QString& key) const;
   QTreeWidgetItem* Node(const QString& key) const;
   void NodeClick(QTreeWidgetItem* node);
   void GridClick(int row);

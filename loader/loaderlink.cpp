@@ -84,7 +84,6 @@ void Loader::ApplyPortSettings() {
   if (comPort > 0) port.setCommPort(comPort);
   port.setSettings(SettingsText());
   // Software parity: the port hands over bytes.
-  port.setInputMode(1);
 }
 
 bool Loader::OpenPort() {

@@ -49,7 +49,6 @@ void ProbePorts(Loader& loader, PortScan& scan, const QString& baudText, const Q
     auto p = std::make_unique<serial::CommPort>();
     p->setCommPort(n);
     p->setSettings(LineSettingsText(baudText, loader.link.softParity));
-    p->setInputMode(1);
     if (!p->isOpen()) p->open();
     if (!p->isOpen()) continue;
     send(*p);

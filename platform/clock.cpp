@@ -22,11 +22,6 @@ void SystemClock::SleepMs(int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-ManualClock::ManualClock(QDateTime start) : start_(std::move(start)), previous_(Set(this)) {}
-ManualClock::~ManualClock() {
-  if (g_clock == this) Set(previous_);
-}
-
 Clock& Current() { return g_clock ? *g_clock : static_cast<Clock&>(g_system); }
 
 Clock* Set(Clock* clock) {

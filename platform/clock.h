@@ -1,6 +1,7 @@
 // Clocks behind one injectable interface: a monotonic tick count for waits
 // and time-outs, and the local date and time for what users see and files
-// record. Tests install a manual clock and move it forward by hand.
+// record. The programs read the system's clock; tests install a clock of
+// their own (platform/tests/manualclock.h, steppingclock.h).
 #pragma once
 
 #include <QDateTime>
@@ -21,7 +22,6 @@ class Clock {
   // Seconds as a fraction, from the same source as TickMs (for the waits
   // that count in seconds).
   double Seconds() const { return static_cast<double>(TickMs()) / 1000.0; }
-  QDate Today() const { return Now().date(); }
 };
 
 class SystemClock : public Clock {
@@ -29,23 +29,6 @@ class SystemClock : public Clock {
   int64_t TickMs() const override;
   QDateTime Now() const override;
   void SleepMs(int64_t ms) override;
-};
-
-// A clock that moves only when told. Sleeping on it (through Advance) is
-// instant, so waits and time-outs can be tested without waiting.
-class ManualClock : public Clock {
- public:
-  explicit ManualClock(QDateTime start = QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
-  ~ManualClock() override;
-  int64_t TickMs() const override { return tick_; }
-  QDateTime Now() const override { return start_.addMSecs(tick_); }
-  void Advance(int64_t ms) { tick_ += ms; }
-  void SleepMs(int64_t ms) override { tick_ += ms > 0 ? ms : 0; }
-
- private:
-  QDateTime start_;
-  int64_t tick_ = 0;
-  Clock* previous_;
 };
 
 Clock& Current();

@@ -17,11 +17,6 @@ class CancelAll : public Provider {
 CancelAll g_cancel;
 Provider* g_provider = nullptr;
 
-template <typename T>
-std::optional<T> Next(QList<std::optional<T>>& script) {
-  return script.isEmpty() ? std::nullopt : script.takeFirst();
-}
-
 }  // namespace
 
 QString ToQtFilter(const QString& filter) {
@@ -119,32 +114,5 @@ Provider* SetProvider(Provider* p) {
 }
 
 Provider& Current() { return g_provider ? *g_provider : static_cast<Provider&>(g_cancel); }
-
-ScriptedProvider::ScriptedProvider() : previous_(SetProvider(this)) {}
-ScriptedProvider::~ScriptedProvider() {
-  if (g_provider == this) SetProvider(previous_);
-}
-
-std::optional<QString> ScriptedProvider::OpenFile(const FileRequest& r) {
-  ++dialogsShown;
-  fileRequests.append(r);
-  return Next(openAnswers);
-}
-std::optional<SaveChoice> ScriptedProvider::SaveFileChoice(const FileRequest& r) {
-  ++dialogsShown;
-  fileRequests.append(r);
-  const std::optional<QString> path = Next(saveAnswers);
-  const int type = saveTypes.isEmpty() ? r.filterIndex : saveTypes.takeFirst();
-  if (!path) return std::nullopt;
-  return SaveChoice{*path, type};
-}
-std::optional<FontChoice> ScriptedProvider::ChooseFont(const FontChoice&) {
-  ++dialogsShown;
-  return Next(fontAnswers);
-}
-std::optional<PrinterChoice> ScriptedProvider::ChoosePrinter(const PrinterChoice&) {
-  ++dialogsShown;
-  return Next(printerAnswers);
-}
 
 }  // namespace dialogs

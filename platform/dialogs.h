@@ -1,5 +1,7 @@
-// The common dialogs (open, save, font, printer) behind a provider
-// that tests replace. A dialog the user cancels answers nullopt.
+// The common dialogs (open, save, font, printer) behind a provider: the
+// programs install the real dialogs (platformui::InstallRealDialogs), the
+// tests a scripted one (platform/tests/scriptedprovider.h). A dialog the
+// user cancels answers nullopt.
 #pragma once
 
 #include <QList>
@@ -99,29 +101,5 @@ class Provider {
 // Installed provider (not owned); without one every dialog answers cancel.
 Provider* SetProvider(Provider* p);
 Provider& Current();
-
-// For tests: answers each dialog from its own script, in order, and records
-// the requests. An empty script answers cancel.
-class ScriptedProvider : public Provider {
- public:
-  ScriptedProvider();
-  ~ScriptedProvider() override;
-  std::optional<QString> OpenFile(const FileRequest& r) override;
-  std::optional<SaveChoice> SaveFileChoice(const FileRequest& r) override;
-  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
-  std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
-
-  QList<std::optional<QString>> openAnswers, saveAnswers;
-  // The type chosen with each save answer, in order (the filter entry, from
-  // 1); none left: the one the dialog showed first.
-  QList<int> saveTypes;
-  QList<std::optional<FontChoice>> fontAnswers;
-  QList<std::optional<PrinterChoice>> printerAnswers;
-  QList<FileRequest> fileRequests;
-  int dialogsShown = 0;
-
- private:
-  Provider* previous_;
-};
 
 }  // namespace dialogs

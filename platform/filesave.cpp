@@ -22,7 +22,6 @@
 namespace filesave {
 namespace {
 
-WriteFault g_fault;
 StepHook g_step;
 
 void Step(SaveStep step) {
@@ -224,10 +223,6 @@ bool WriteLockedTemp(const QString& dir, const QString& name, const QString& mar
     return WriteAll(fd.get(), data, error);
   };
   temp = TempName(dir, name, marker);
-  if (g_fault && !g_fault(temp, data, error)) {
-    QFile::remove(temp);
-    return false;
-  }
   fd.Reset(::open(Native(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (fd.ok()) {
     if (!prepare()) return false;
@@ -402,7 +397,6 @@ bool Replace(const QString& given, const QByteArray& data, const QString& givenB
 
 }  // namespace
 
-void SetWriteFault(WriteFault fault) { g_fault = std::move(fault); }
 void SetStepHook(StepHook hook) { g_step = std::move(hook); }
 
 void RemoveLeftovers(const QString& given, const QString& givenBackup) {

@@ -50,10 +50,4 @@ enum class SaveStep {
 using StepHook = std::function<void(SaveStep step)>;
 void SetStepHook(StepHook hook);
 
-// For failure tests: called with the temporary file's path and the data
-// before it is written; returning false makes the write fail with the
-// error text given (as a full disk would). Empty: normal writes.
-using WriteFault = std::function<bool(const QString& tempPath, const QByteArray& data, QString* error)>;
-void SetWriteFault(WriteFault fault);
-
 }  // namespace filesave

@@ -45,28 +45,4 @@ Sink* SetSink(Sink* sink) {
   g_sink = sink;
   return old;
 }
-
-Sink* CurrentSink() { return g_sink; }
-
-ScriptedSink::ScriptedSink() : previous_(SetSink(this)) {}
-ScriptedSink::~ScriptedSink() {
-  if (g_sink == this) SetSink(previous_);
-}
-
-int ScriptedSink::Show(const Request& request) {
-  boxes.append(request);
-  if (script_.isEmpty()) return DefaultAnswer(request.style);
-  const int a = script_.takeFirst();
-  if (!AnswersOf(request.style).contains(a))
-    errors.append(QStringLiteral("answer %1 not offered by box \"%2\"").arg(a).arg(request.text));
-  return a;
-}
-
-int ScriptedSink::Post(const Request& request) {
-  boxes.append(request);
-  const int id = static_cast<int>(boxes.size());
-  notices.append(id);
-  return id;
-}
-
 }  // namespace msgbox

@@ -1,5 +1,6 @@
-// The one message box of every program, behind a sink so that tests can
-// script the answers. Styles and answers use the classic message-box codes.
+// The one message box of every program, behind a sink: the programs install
+// the real boxes (platformui::InstallRealDialogs), the tests a scripted sink
+// (platform/tests/scriptedsink.h). Styles and answers use the classic message-box codes.
 #pragma once
 
 #include <QList>
@@ -25,9 +26,7 @@ struct Request {
   // The window the box belongs to (OwnerScope below); none: the window the
   // user was typing in.
   QPointer<QObject> owner;
-  int Buttons() const { return style & 0x0F; }
   int Icon() const { return style & 0xF0; }
-  int DefaultButton() const { return (style & 0xF00) >> 8; }  // 0 = first
 };
 
 // The answer of the default button of a style (what Enter would choose).
@@ -76,31 +75,5 @@ class OwnerScope {
 
 // Installs a sink (not owned); nullptr removes it. Returns the previous one.
 Sink* SetSink(Sink* sink);
-Sink* CurrentSink();
-
-// For tests: records every box and answers from a script, in order. When the
-// script runs out it answers with the style's default button. An answer the
-// box does not offer is a test fault and is recorded in errors.
-class ScriptedSink : public Sink {
- public:
-  ScriptedSink();
-  ~ScriptedSink() override;
-  int Show(const Request& request) override;
-  // A notice is recorded in boxes too; its id is its place there plus one.
-  int Post(const Request& request) override;
-  void Withdraw(int notice) override { withdrawn.append(notice); }
-
-  void Answer(int answer) { script_.append(answer); }
-  void Answers(std::initializer_list<int> answers) { for (int a : answers) script_.append(a); }
-
-  QList<Request> boxes;
-  QList<int> notices;    // the ids of the notices posted
-  QList<int> withdrawn;  // the ids of the notices taken away
-  QStringList errors;
-
- private:
-  QList<int> script_;
-  Sink* previous_;
-};
 
 }  // namespace msgbox

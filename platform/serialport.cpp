@@ -69,14 +69,6 @@ QStringList ComPortPaths() {
   return paths;
 }
 
-void SetPortPath(int n, const QString& path) {
-  if (n < 1 || n > kMaxComPort) return;
-  if (path.isEmpty())
-    settings::DeleteSetting(PortsTitle(), QStringLiteral("Ports"), PortKey(n));
-  else
-    settings::SaveSetting(PortsTitle(), QStringLiteral("Ports"), PortKey(n), path);
-}
-
 bool ParseSettings(const QString& text, LineSettings& out) {
   const QStringList parts = text.split(u',');
   if (parts.size() != 4) return false;
@@ -125,7 +117,7 @@ bool CommPort::setCommPort(int n) {
   return true;
 }
 
-QString CommPort::devicePath() const { return devicePath_.isEmpty() ? PortPath(port_) : devicePath_; }
+QString CommPort::devicePath() const { return PortPath(port_); }
 
 bool CommPort::setSettings(const QString& text) {
   LineSettings s;

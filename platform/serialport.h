@@ -1,12 +1,13 @@
 // Serial ports by COM number, shaped like the classic serial-port control
-// the PLC tools drive: a port number, a settings text ("19200,N,8,1"), an
-// input mode, open/closed, the count of received bytes, output and input,
+// the PLC tools drive: a port number, a settings text ("19200,N,8,1"),
+// open/closed, the count of received bytes, output and input,
 // and a few numbered errors. Underneath is QSerialPort.
 //
 // COM numbers 1..16 map to device paths through section "Ports" of the
 // settings store (keys "COM1".."COM16"); a number without an entry takes the
 // n-th port that the system lists among /dev/ttyS*, /dev/ttyUSB* and
-// /dev/ttyACM*. Tests map numbers to pseudo-terminals.
+// /dev/ttyACM*. Tests map numbers to pseudo-terminals
+// (platform/tests/portpaths.h).
 #pragma once
 
 #include <QByteArray>
@@ -47,8 +48,6 @@ QString PortPath(int n);
 // The device paths of COM1..COM16 (index n - 1) as PortPath gives them, with
 // one read of the settings and at most one look at the system's ports.
 QStringList ComPortPaths();
-// Maps COMn to a device path in the settings (an empty path removes it).
-void SetPortPath(int n, const QString& path);
 // The system's serial ports that a default mapping uses, in list order.
 QStringList SystemPortPaths();
 
@@ -75,8 +74,7 @@ class CommPort {
   // Port number 1..16 (0: none). Changing it while open fails with 8005.
   int commPort() const { return port_; }
   bool setCommPort(int n);
-  // A device path used instead of the number's mapping (empty: none).
-  void setDevicePath(const QString& path) { devicePath_ = path; }
+  // The device the port number maps to (PortPath).
   QString devicePath() const;
 
   // "19200,N,8,1"; a text that does not parse fails with 8015 and changes
@@ -84,18 +82,8 @@ class CommPort {
   QString settings() const { return settings_; }
   bool setSettings(const QString& text);
 
-  // 0 text, 1 binary. Input() hands over bytes either way; the mode is kept
-  // for callers that ask.
-  int inputMode() const { return inputMode_; }
-  void setInputMode(int mode) { inputMode_ = mode; }
-
-  // 0 none, 1 XON/XOFF, 2 RTS/CTS.
-  int handshaking() const { return handshaking_; }
+  // Flow control: 0 none, 1 XON/XOFF, 2 RTS/CTS.
   void setHandshaking(int mode);
-  int inBufferSize() const { return inBufferSize_; }
-  void setInBufferSize(int size) { inBufferSize_ = size; }
-  int outBufferSize() const { return outBufferSize_; }
-  void setOutBufferSize(int size) { outBufferSize_ = size; }
 
   // PortOpen. Opening fails with 8002 (no device for the number), 8005
   // (already open), 8012 (the device would not open; the error text is the
@@ -104,7 +92,6 @@ class CommPort {
   bool isOpen() const;
   bool open();
   void close();
-  bool setPortOpen(bool open) { if (open) return this->open(); close(); return true; }
 
   // Bytes received and not yet read (takes in whatever has arrived).
   int inBufferCount();
@@ -133,12 +120,8 @@ class CommPort {
 
   std::unique_ptr<QSerialPort> port_q_;
   int port_ = 0;
-  QString devicePath_;
   QString settings_ = QStringLiteral("9600,N,8,1");
-  int inputMode_ = 0;
   int handshaking_ = 0;
-  int inBufferSize_ = 1024;
-  int outBufferSize_ = 1024;
   int lastError_ = errNone;
   QString lastErrorText_;
   bool heldElsewhere_ = false;

@@ -129,7 +129,6 @@ bool CbPorts::OpenPort(int p) {
   if (com.isOpen()) return true;
   com.setCommPort(p);
   com.setSettings(QStringLiteral("19200,N,8,1"));
-  com.setInputMode(1);
   SetThreshold(p, 0);
   blnWaitReply_[p] = false;
   com.open();

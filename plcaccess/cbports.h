@@ -109,7 +109,6 @@ class PollTimer {
   // Starts (again) a full period from now.
   void start();
   void stop();
-  bool isActive() const { return active_; }
   // True (and the next period begun) when the period is up.
   bool Due();
   QTimer* tick = nullptr;  // owned by the port table
@@ -137,7 +136,6 @@ class CbPorts : public QObject {
   serial::CommPort& MSComm1(int p) { return *MSComm1_[p]; }
   PollTimer& Timer1(int p) { return Timer1_[p]; }
   bool WaitReply(int p) const { return blnWaitReply_[p]; }
-  int ReceiveThreshold(int p) const { return rThreshold_[p]; }
   // The slot of a handle's parts, or nullptr when the port has no such
   // slot.
   typCbStation* Slot(int p, int slot);

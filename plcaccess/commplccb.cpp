@@ -1,15 +1,12 @@
 #include "commplccb.h"
 
 #include <QHash>
-#include <atomic>
 
 #include "plcaccess/cbports.h"
 #include "platform/serialport.h"
 
 namespace halvard {
 namespace {
-
-std::atomic<int> g_alive{0};
 
 constexpr int16_t kMarkWatched = 2;
 constexpr int32_t kModelWordAddress = 5634;  // D9001: model and version
@@ -22,14 +19,9 @@ bool Arg(const QVariantList& args, int i, bool fallback) { return i < args.size(
 
 }  // namespace
 
-commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_, &report_)) { ++g_alive; }
+commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_, &report_)) {}
 
-commPlcCB::~commPlcCB() {
-  CbPorts::Release(owner_);
-  --g_alive;
-}
-
-int commPlcCB::Alive() { return g_alive.load(); }
+commPlcCB::~commPlcCB() { CbPorts::Release(owner_); }
 
 bool commPlcCB::CheckHandle(const HandleParts& h, bool checkStation) {
   if (h.port < 1 || h.port > kMaxPort) {
@@ -313,7 +305,5 @@ com::IDispatch* DllGetClassObject(const char* clsid) {
   if (!clsid || !com::SameId(QString::fromLatin1(clsid), QString::fromLatin1(halvard::kClsid))) return nullptr;
   return new halvard::commPlcCB();
 }
-
-int DllCanUnloadNow() { return halvard::commPlcCB::Alive() == 0 ? 0 : 1; }
 
 }  // extern "C"

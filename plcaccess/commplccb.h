@@ -34,9 +34,6 @@ class commPlcCB : public _commPlcCB {
   com::DispId GetIDOfName(const QString& name) const override;
   bool Invoke(com::DispId id, com::InvokeKind kind, QVariantList& args, QVariant* result) override;
 
-  // Objects of the class alive in this process (for the unload entry).
-  static int Alive();
-
  private:
   // Common checks of the item members: the port of the handle, its open
   // serial port and the station of its slot. Reports and returns false.

@@ -1,5 +1,6 @@
 #include "protocol/commprotocol.h"
 
+#include "protocol/commcommand.h"
 #include "protocol/hexformat.h"
 
 namespace {
@@ -80,10 +81,6 @@ bool HasLineParity(const QByteArray& bytes) {
   return plain || soft;
 }
 
-QByteArray CommReply::Build() const {
-  return IsError() ? BuildErrorReply(station, command, status) : BuildReplyFrame(station, command, data);
-}
-
 QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command, const QByteArray& data) {
   QByteArray body;
   body.reserve(station.size() + command.size() + data.size() + 3);
@@ -146,7 +143,8 @@ bool IsErrorReply(const QByteArray& reply) {
 QByteArray ReplyStatus(const QByteArray& reply) { return MidText(reply, 6, 2); }
 
 bool IsSecretCommand(const QByteArray& command) {
-  return command == "80" || command == "81" || command == "82" || command == "39";
+  // The password checks and writes, and the third area's code.
+  return command == csChkPSW || command == csPgmPSW_Write || command == csChkPSW_PLC || command == csPgm3rdSectorWrite;
 }
 
 QString FrameForLog(const QByteArray& frame) {

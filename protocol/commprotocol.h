@@ -108,17 +108,8 @@ bool HasLineParity(const QByteArray& bytes);
 // True for a character the link's texts are made of (blank to tilde).
 inline bool IsLinkTextChar(char c) { return c >= 0x20 && c < 0x7F; }
 
-// A reply frame. A good reply has status "00" and carries data; an error
+// Reply frames. A good reply has status "00" and carries data; an error
 // reply carries the PLC's two-digit error code as its status and no data.
-struct CommReply {
-  QByteArray station;
-  QByteArray command;
-  QByteArray status = kPlcStatusOk;
-  QByteArray data;
-  bool IsError() const { return status != kPlcStatusOk; }
-  QByteArray Build() const;
-};
-
 // ACK, station, command, "00", data, ETX, checksum of station through ETX.
 QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command, const QByteArray& data);
 // The 10-byte error reply: ACK, station, command, status, ETX, checksum.
@@ -152,8 +143,9 @@ bool IsErrorReply(const QByteArray& reply);
 // The PLC error code of an error reply (characters 6-7).
 QByteArray ReplyStatus(const QByteArray& reply);
 
-// True for the commands whose request data is secret (passwords, the third
-// area's code): 80, 81, 82, 39.
+// True for the commands whose request data is secret: the password checks
+// and write (csChkPSW, csPgmPSW_Write, csChkPSW_PLC) and the third area's
+// code (csPgm3rdSectorWrite).
 bool IsSecretCommand(const QByteArray& command);
 
 // A request or reply frame as a printable text for traces and logs: control

@@ -25,8 +25,9 @@ constexpr std::array<ClassLayout, 14> kLayouts = {{
 }};
 
 // Each class fills its area exactly, the classes lie in address order
-// without overlap, inside the image, and the table is in enum order.
-constexpr bool MapIsSound() {
+// without overlap, inside the image, and the table is in enum order (a
+// check while the program compiles: nothing of it is left to run).
+consteval bool MapIsSound() {
   int32_t end = 0;
   for (size_t i = 0; i < kLayouts.size(); ++i) {
     const ClassLayout& l = kLayouts[i];

@@ -25,9 +25,6 @@ struct Area {
   int32_t bytes;  // bytes it spans
   constexpr int32_t End() const { return first + bytes; }  // one past the last byte
   constexpr int32_t Last() const { return first + bytes - 1; }
-  constexpr bool Contains(int32_t address, int32_t width = 1) const {
-    return width >= 0 && address >= first && address + width <= End();
-  }
 };
 
 inline constexpr Area kImage{0, kImageBytes};

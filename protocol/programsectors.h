@@ -16,7 +16,9 @@
 
 #include <QByteArray>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 enum class SectorArea : uint8_t {
@@ -50,12 +52,20 @@ inline constexpr SectorRange kProgramSectorTable[] = {
     {SectorArea::UsedSectorMap, 949, 949, false, 0},
 };
 
-// The row of an area.
-constexpr const SectorRange& SectorRangeOf(SectorArea area) {
-  for (const SectorRange& r : kProgramSectorTable)
-    if (r.area == area) return r;
-  return kProgramSectorTable[0];
+inline constexpr size_t kSectorAreaCount = static_cast<size_t>(SectorArea::UsedSectorMap) + 1;
+
+// Every area has its row, in the order of the areas, so that an area's row
+// is found by its number (a check while the program compiles).
+consteval bool RowsFollowTheAreas() {
+  if (std::size(kProgramSectorTable) != kSectorAreaCount) return false;
+  for (size_t i = 0; i < kSectorAreaCount; ++i)
+    if (static_cast<size_t>(kProgramSectorTable[i].area) != i) return false;
+  return true;
 }
+static_assert(RowsFollowTheAreas(), "the sector table has one row per area, in the order of the areas");
+
+// The row of an area.
+constexpr const SectorRange& SectorRangeOf(SectorArea area) { return kProgramSectorTable[static_cast<size_t>(area)]; }
 // The first sector of an area.
 constexpr int FirstSectorOf(SectorArea area) { return SectorRangeOf(area).first; }
 

@@ -21,6 +21,9 @@
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace opstest {
 namespace {

@@ -34,8 +34,11 @@
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/unwritablesettings.h"
 
 namespace {
@@ -141,7 +144,7 @@ TEST_F(BridgeTest, AtStartAPortInUseIsSaidInABoxTheUserSees) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(bridge::ProgramTitle(c.side).toStdString());
-    msgbox::Sink* sink = msgbox::CurrentSink();
+    msgbox::Sink* sink = msgbox::SetSink(nullptr);
     dialogs::Provider* provider = dialogs::SetProvider(nullptr);
     {
       AnsweredBoxes shown;
@@ -164,7 +167,7 @@ TEST_F(BridgeTest, QtsOwnTextsSpeakTheUsersLanguage) {
   ASSERT_TRUE(taken.listen(QHostAddress::Any));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   {
     const QtLanguages languages;
@@ -381,7 +384,7 @@ TEST_F(BridgeTest, ASettingThatCannotBeSavedIsSaid) {
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(old));
   bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   for (Side side : {Side::Wexcombe, Side::Tamblin}) {
     SCOPED_TRACE(bridge::ProgramTitle(side).toStdString());
@@ -436,7 +439,7 @@ TEST_F(TamblinTest, NothingListeningAtTheAddressIsSaidWithinSeconds) {
   bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
   bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemotePort"), QString::number(FreeLoopbackPort()));
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   {
     AnsweredBoxes shown;

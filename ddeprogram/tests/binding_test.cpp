@@ -16,6 +16,8 @@
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "plcaccess/halvard.h"
 #include "tools/plcsim/fixture.h"
 

@@ -23,15 +23,20 @@
 #include "ddeprogram/pellower.h"
 #include "ddeprogram/recorddialogs.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
+#include "ddeprogram/tests/shownpicture.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 #include "tools/plcsim/fixture.h"
 
 using namespace dunmark;
 using dunmarktest::RunClient;
 using dunmarktest::kD100;
+using dunmarktest::ShownPicture;
 using dunmarktest::WaitFor;
 
 namespace {
@@ -213,13 +218,13 @@ TEST_F(DialogsTest, ConnectThroughTheToolbarAndTheValueRefresh) {
   EXPECT_EQ(Station(1).intConnected, 1);
   // Shown connected once its values are read (the status timer may look
   // while the connect still reads them, and show it offline till then).
-  EXPECT_TRUE(WaitFor([&] { return w().NodeImage(QStringLiteral("K1_1_1")) == u"Connect"; }));
+  EXPECT_TRUE(WaitFor([&] { return ShownPicture(w(), QStringLiteral("K1_1_1")) == u"Connect"; }));
   ASSERT_TRUE(WaitFor([&] { return w().MSFlexGrid1->item(0, 3)->text() == u"12"; }));
   ASSERT_TRUE(sim.Poke(kD100, QByteArray("\x00\x0D", 2)));
   ASSERT_TRUE(WaitFor([&] { return w().MSFlexGrid1->item(0, 3)->text() == u"13"; }));
   w().Buttons[10]->trigger();
   EXPECT_EQ(Station(1).intConnected, 0);
-  EXPECT_EQ(w().NodeImage(QStringLiteral("K1_1_1")), u"Disconnect");
+  EXPECT_EQ(ShownPicture(w(), QStringLiteral("K1_1_1")), u"Disconnect");
 }
 
 TEST_F(DialogsTest, ProjectDialogNamesANewProjectFile) {
@@ -471,7 +476,7 @@ TEST_F(DialogsTest, RenumberingAConnectedStationConnectsAgainAsTheConnectCommand
   EXPECT_EQ(Station(1).intStationNum, 7);
   EXPECT_EQ(Station(1).intConnected, 0);
   EXPECT_EQ(Station(1).hStation, 0);
-  EXPECT_EQ(w().NodeImage(QStringLiteral("K1_1_1")), u"Disconnect");
+  EXPECT_EQ(ShownPicture(w(), QStringLiteral("K1_1_1")), u"Disconnect");
   EXPECT_FALSE(boxes.boxes.isEmpty());  // the PLC access object said why
 
   // Back to 1: connected, watched and read again.

@@ -32,19 +32,24 @@
 #include "ddeprogram/pellower.h"
 #include "ddeprogram/recorddialogs.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
+#include "ddeprogram/tests/shownpicture.h"
 #include "platform/dde/ddeml.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/numtexts.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
-#include "platform/numtexts.h"
 #include "platform/tests/filepermissions.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/unwritablesettings.h"
 #include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
 using namespace dunmark;
+using dunmarktest::ShownPicture;
 using dunmarktest::RunClient;
 using dunmarktest::WaitFor;
 
@@ -215,9 +220,9 @@ TEST_F(PellowerTest, AutoOpenShowsConnectsAndServesTheProject) {
   ASSERT_NE(w.Node(QStringLiteral("K1")), nullptr);
   EXPECT_EQ(w.Node(QStringLiteral("K1"))->text(0), u"Plant");
   EXPECT_EQ(w.Node(QStringLiteral("K1_1"))->text(0), u"L");
-  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1")), u"Channel");
-  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1_1")), u"Connect");
-  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1_2")), u"Connect");
+  EXPECT_EQ(ShownPicture(w, QStringLiteral("K1_1")), u"Channel");
+  EXPECT_EQ(ShownPicture(w, QStringLiteral("K1_1_1")), u"Connect");
+  EXPECT_EQ(ShownPicture(w, QStringLiteral("K1_1_2")), u"Connect");
   // The grid lists the items of the last station connected (S2 has none).
   EXPECT_EQ(m.intNodeLevel, 3);
   EXPECT_EQ(w.MSFlexGrid1->rowCount(), 0);
@@ -329,7 +334,7 @@ TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhen
 
   sim.Stop();
   ASSERT_TRUE(QFile::remove(device));
-  ASSERT_TRUE(WaitFor([&] { return w.NodeImage(QStringLiteral("K1_1_1")) == u"Disconnect"; }));
+  ASSERT_TRUE(WaitFor([&] { return ShownPicture(w, QStringLiteral("K1_1_1")) == u"Disconnect"; }));
   ASSERT_TRUE(WaitFor([&] { return notice() != nullptr || !holding.texts.isEmpty(); }));
   ASSERT_NE(notice(), nullptr);
   EXPECT_FALSE(notice()->isModal());
@@ -340,7 +345,7 @@ TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhen
   ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
   ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x11\x5C", 2)));  // 4444
   ASSERT_TRUE(WaitFor([&] {
-    return w.MSFlexGrid1->item(0, 3)->text() == u"4444" && w.NodeImage(QStringLiteral("K1_1_1")) == u"Connect";
+    return w.MSFlexGrid1->item(0, 3)->text() == u"4444" && ShownPicture(w, QStringLiteral("K1_1_1")) == u"Connect";
   }));
   EXPECT_EQ(dunmarktest::RunClient({"L.S1", "request", "D100"}), QByteArray("4444\0\n", 6));
   EXPECT_TRUE(WaitFor([&] { return notice() == nullptr; }));
@@ -383,7 +388,7 @@ class StartedDunmark : public PellowerTest {
  protected:
   void SetUp() override {
     PellowerTest::SetUp();
-    sink_ = msgbox::CurrentSink();
+    sink_ = msgbox::SetSink(nullptr);
     provider_ = dialogs::SetProvider(nullptr);
   }
   void TearDown() override {

@@ -13,6 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/dirwatch.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 using namespace dunmark;
 

@@ -109,7 +109,6 @@ class frmChart : public QMainWindow {
   void SetEnabled(const QString& name, bool on);
   void SamplingEnded();
   void DrawNewSample(int32_t index);
-  void PlaceCursor(int x);
   void FileCaption(const QString& path);
   void SyncScrollBar();
   void ApplyViewChange();

@@ -46,7 +46,6 @@ frmChartMsfg3::frmChartMsfg3(ChartDoc& chart, QWidget* parent)
     QAction* a = mnuEdit_->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
-    actions_.insert(QString::fromLatin1(name), a);
   };
   add("mnuEditSelectAll", GetResText(kTextChartSelectAll), &frmChartMsfg3::mnuEditSelectAll_Click);
   add("mnuEditCopy", GetResText(kTextCopyClipboard), &frmChartMsfg3::mnuEditCopy_Click);

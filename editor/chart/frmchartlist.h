@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QMap>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -28,7 +27,6 @@ class frmChartMsfg3 : public QMainWindow {
   void mnuRefresh_Click();
   // One slice of filling (Timer1).
   void Timer1_Timer();
-  QAction* Action(const QString& name) const { return actions_.value(name); }
 
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLineEdit* txtIdx = nullptr;
@@ -41,7 +39,6 @@ class frmChartMsfg3 : public QMainWindow {
   std::vector<int> channels_;
   int32_t lngNextRow_ = 0;  // next sample to fill
   QMenu* mnuEdit_ = nullptr;
-  QMap<QString, QAction*> actions_;
 };
 
 // The 36 colours of the picker (00BBGGRR), swatch by swatch.

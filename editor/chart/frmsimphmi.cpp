@@ -833,8 +833,7 @@ void frmSimpHMI::HideNote() {
 
 void frmSimpHMI::Popup(QMenu* menu, const QPoint& globalPos) {
   if (!menu) return;
-  if (onPopup) onPopup(*menu);
-  else menu->exec(globalPos);
+  menu->exec(globalPos);
 }
 
 // --- Point actions -------------------------------------------------------------------
@@ -879,8 +878,7 @@ void frmSimpHMI::InputDblClick(int p) {
   ed_.monitor.strForceComp = device;
   const QString status = s_.blnHmiInputOn[size_t(p)] ? QStringLiteral("Off") : QStringLiteral("On");
   frmSetting_ContactHMI dialog(ed_, device, status, float(MainInnerWidth()), this);
-  if (onForceDialog) onForceDialog(dialog);
-  else dialog.exec();
+  dialog.exec();
   ShowInputForceMark(p);
 }
 

@@ -96,10 +96,6 @@ class frmSimpHMI : public QMainWindow {
   QAction* Item(const QString& name) const;
   QMenu* Menu(const QString& name) const;
 
-  // Instead of a modal pop-up or dialog (tests answer these; empty: shown).
-  std::function<void(QMenu&)> onPopup;
-  std::function<void(frmSetting_ContactHMI&)> onForceDialog;
-
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(class QCloseEvent* e) override;

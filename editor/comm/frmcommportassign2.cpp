@@ -40,7 +40,7 @@ bool StoredFlag(const QString& text, bool def) {
 
 }  // namespace
 
-frmCommPortAssign2::frmCommPortAssign2(Editor& ed, const std::function<void(PortScan&)>& setup, QWidget* parent)
+frmCommPortAssign2::frmCommPortAssign2(Editor& ed, QWidget* parent)
     : QDialog(parent), ed_(ed), scan_(std::make_unique<PortScan>(ed)) {
   setObjectName(QStringLiteral("frmCommPortAssign2"));
   setModal(true);
@@ -76,7 +76,6 @@ frmCommPortAssign2::frmCommPortAssign2(Editor& ed, const std::function<void(Port
   connect(cmdCancel, &QPushButton::clicked, this, &frmCommPortAssign2::cmdCancel_Click);
   connect(cboBaudRate, &QComboBox::activated, this, [this](int) { cboBaudRate_Click(); });
   connect(cboBaudRate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { cboBaudRate_Change(); });
-  if (setup) setup(*scan_);
   Form_Load();
 }
 

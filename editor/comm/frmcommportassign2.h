@@ -20,8 +20,7 @@ struct Editor;
 class frmCommPortAssign2 : public QDialog {
   Q_OBJECT
  public:
-  // setup may adjust the scan before it runs (tests shorten its waits).
-  frmCommPortAssign2(Editor& ed, const std::function<void(PortScan&)>& setup = {}, QWidget* parent = nullptr);
+  explicit frmCommPortAssign2(Editor& ed, QWidget* parent = nullptr);
   ~frmCommPortAssign2() override;
 
   // Status panel 2 of the main window.

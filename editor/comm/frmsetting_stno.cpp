@@ -137,17 +137,13 @@ bool frmPassword3rd::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void SetupCP1Station(Editor& ed, QWidget* parent, const std::function<void(const QString&)>& run,
-                     const std::function<void(frmSetting_StNo_CP1&)>& drive) {
+void SetupCP1Station(Editor& ed, QWidget* parent, const std::function<void(const QString&)>& run) {
   run(QString());
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return;
   if (!blnCommunicate_OK(ed, *port, QStringLiteral("00"), QString::fromLatin1(csCP1StNo_Read))) return;
   frmSetting_StNo_CP1 dialog(ed, parent);
-  if (drive)
-    drive(dialog);
-  else
-    dialog.exec();
+  dialog.exec();
   if (!dialog.blnCP1DlgOK) return;
   if (blnCommunicate_OK(ed, *port, QString::fromLatin1(ed.comm.strCP1StNo), QString::fromLatin1(csCP1StNo_Write)))
     ed.comm.strCP1StNo = ed.comm.strCP1StNoNew;

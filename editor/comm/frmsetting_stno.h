@@ -75,8 +75,6 @@ class frmPassword3rd : public QDialog {
 
 // The station number of the PLC's first port, as the System menu runs it:
 // run("") makes the link usable, command 15 to station "00" reads the
-// number, the dialog edits it and command 16 writes it. The new number is
-// kept only when the PLC took it. drive, when given, stands in for the
-// user at the modal dialog (tests); without it the dialog is shown.
-void SetupCP1Station(Editor& ed, QWidget* parent, const std::function<void(const QString&)>& run,
-                     const std::function<void(frmSetting_StNo_CP1&)>& drive = {});
+// number, the dialog (modal) edits it and command 16 writes it. The new
+// number is kept only when the PLC took it.
+void SetupCP1Station(Editor& ed, QWidget* parent, const std::function<void(const QString&)>& run);

@@ -48,12 +48,11 @@ void PortScan::CloseAll() {
     if (controls_[size_t(n)]->isOpen()) controls_[size_t(n)]->close();
 }
 
-void PortScan::PrepareControl(int n, int inputMode) {
+void PortScan::PrepareControl(int n) {
   serial::CommPort& c = Control(n);
   if (c.isOpen()) c.close();
   c.setCommPort(n);
   c.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
-  c.setInputMode(inputMode);
 }
 
 void PortScan::BuildPortList() {
@@ -85,7 +84,6 @@ void PortScan::ScanComPort() {
     if (p.isOpen()) p.close();
     bool ok = p.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
     if (ok) ok = p.setCommPort(n);
-    p.setInputMode(1);
     if (ok && !p.isOpen()) ok = p.open();
     if (!ok) {
       const int err = p.lastError();
@@ -142,7 +140,7 @@ void PortScan::ScanPLC() {
   for (int n = 1; n <= kPorts; ++n) {
     const size_t i = size_t(n);
     if (!blnProbePort[i]) continue;
-    PrepareControl(n, 1);
+    PrepareControl(n);
     serial::CommPort& p = Control(n);
     if (!p.open()) {
       blnProbePort[i] = false;
@@ -240,7 +238,6 @@ void PortScan::SendModemCommand(serial::CommPort& control, const QByteArray& tex
       control.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
     }
   }
-  control.setInputMode(0);
   if (!control.isOpen() && !control.open()) return;
   QByteArray t = text;
   if (t != "+++") t.append('\r');

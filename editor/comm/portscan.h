@@ -77,7 +77,7 @@ class PortScan {
   double roundWait = 1.2;
 
  private:
-  void PrepareControl(int n, int inputMode);
+  void PrepareControl(int n);
   Editor& ed_;
   std::array<std::unique_ptr<serial::CommPort>, kPorts + 1> controls_;
 };

@@ -133,7 +133,6 @@ bool CommDispatcher::ProbeCommPort() {
   }
   port_.close();
   port_.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
-  port_.setInputMode(0);
   port_.open();
   if (!ModemTest()) {
     ShowMessage(GetResText(kTextNoResponse), msgbox::Critical);
@@ -169,11 +168,8 @@ bool CommDispatcher::blnOK_OpenCommPort(serial::CommPort& objPort, int16_t intPo
     return false;
   }
   if (!objPort.setCommPort(intPort)) return fail();
-  objPort.setInputMode(ed_.opt.blnSoftParity ? 1 : 0);
   if (!objPort.setSettings(LinkSettingsText(ed_))) return fail();
   objPort.setHandshaking(0);
-  objPort.setInBufferSize(1024);
-  objPort.setOutBufferSize(1024);
   objPort.clearInBuffer();
   objPort.clearOutBuffer();
   if (!objPort.isOpen() && !objPort.open()) return fail();

@@ -153,7 +153,6 @@ void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
   if (PortDialog* p = ed.roles.portDialog) p->ShowPortAssignment();
 
   if (!ed.link.strBaudRate.isEmpty()) {
-    port.setInputMode(ed.opt.blnSoftParity ? 1 : 0);
     port.setSettings(LinkSettingsText(ed));
   }
   if (ed.link.intCommPort != 0) {

@@ -19,6 +19,3 @@ enum class ToolPicture : uint8_t {
   SfcLadder, SfcState, SfcStateTransition, SfcTransition, SfcSelectiveBranch, SfcSelectiveJunction,
   SfcSimultaneousBranch, SfcSimultaneousJunction, SfcVerticalLine, SfcJump, SfcReset, SfcConvert,
 };
-
-// The last picture, for tests that go through them all.
-inline constexpr ToolPicture kLastToolPicture = ToolPicture::SfcConvert;

@@ -21,7 +21,6 @@ frmMenu::frmMenu(Editor& ed, std::function<frm16x12*()> ladder, QWidget* parent)
 QAction* frmMenu::AddItem(const QString& name, const QString& caption, void (frm16x12::*click)()) {
   QAction* a = page_->addAction(caption);
   a->setObjectName(name);
-  items_.insert(name, a);
   connect(a, &QAction::triggered, this, [this, click] {
     if (frm16x12* w = ladder_ ? ladder_() : nullptr) (w->*click)();
   });

@@ -5,7 +5,6 @@
 // run; never shown. The other windows build their popups themselves.
 #pragma once
 
-#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -20,9 +19,8 @@ class frmMenu : public QWidget {
   // ladder gives the ladder window (the Page items' target).
   frmMenu(Editor& ed, std::function<frm16x12*()> ladder, QWidget* parent = nullptr);
 
-  // The page menu (mnuPage) and its items by name.
+  // The page menu (mnuPage); its items are named for their commands.
   QMenu* PageMenu() const { return page_; }
-  QAction* Item(const QString& name) const { return items_.value(name); }
 
  private:
   QAction* AddItem(const QString& name, const QString& caption, void (frm16x12::*click)());
@@ -31,5 +29,4 @@ class frmMenu : public QWidget {
   Editor& ed_;
   std::function<frm16x12*()> ladder_;
   QMenu* page_ = nullptr;
-  QHash<QString, QAction*> items_;
 };

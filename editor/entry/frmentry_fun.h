@@ -62,7 +62,6 @@ class frmEntry_Fun : public EntryDialogBase {
   QString ComposeFunMnemonic();
   void ComposeOperandText();
   void OpenReferPanel(int index);
-  void ClosePanels();
   bool NameListOpen() const;
   void ApplyDevice();
   void SetCheck(QCheckBox* box, bool checked);

@@ -35,6 +35,7 @@
 
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/dispatch.h"
 #include "editor/comm/frmcomportassignremote.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/comm/socketlink.h"
@@ -44,6 +45,7 @@
 #include "editor/editing/editingwindows.h"
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/entry.h"
 #include "editor/editing/undo.h"
 #include "editor/entry/entrywindows.h"
 #include "editor/core/frmabout.h"
@@ -107,7 +109,7 @@ bool IsLateCaption(const char* control) {
 
 }  // namespace
 
-frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed), translation_(ed), editing_(ed), link_(ed) {
+frmMain::frmMain(Editor& ed, ToolWindows* tools, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed), translation_(ed), editing_(ed), link_(ed) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
   // Every window of the program opens inside the screen.
@@ -146,7 +148,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
       ed_, this,
       DataBankTransfers{[this] { mnuSystem_DataBankAccess_ReadFromPLC_Click(); },
                         [this] { mnuSystem_DataBankAccess_WriteToPLC_Click(); },
-                        [this](int16_t page) { DataBankWriteOnePage(page); }});
+                        [this](int16_t page) { Dispatcher().DataBankWriteOnePage(page); }});
   ed_.roles.memoryEditors = memoryEditors_.get();
   memoryEditors_->holdAreaTransfers = {[this] { mnuHoldAreaRead(); }, [this] { mnuHoldAreaWrite(); }};
   CreateMonitor();
@@ -179,7 +181,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.crossReference = crossRef_.get();
   printing_->crossRefWindows = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
-  tools_ = toolWindows_.get();
+  tools_ = tools ? tools : toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
   // A named child of this window, as the editing windows are; relayWindows_
@@ -213,7 +215,11 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   tmMonitor->setInterval(100);
   connect(tmMonitor, &QTimer::timeout, this, &frmMain::tmMonitor_Timer);
 
-  hasFocus = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+  // The window system tells the application when the user turns to another
+  // program and back.
+  programActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) { programActive_ = state == Qt::ApplicationActive; });
 }
 
 frmMain::~frmMain() {
@@ -362,26 +368,26 @@ void frmMain::ConnectCommands() {
   On("mnuFileExit", [this] { mnuFileExit_Click(); });
 
   // Edit: undo, the ladder elements, the two modes.
-  On("mnuUndo", [this] { Undo(); });
-  On("mnuRedo", [this] { Redo(); });
-  On("mnuEditLadderContact_A", [this] { EnterContact('A'); });
-  On("mnuEditLadderContact_B", [this] { EnterContact('B'); });
-  On("mnuEditLadderContact_P", [this] { EnterContact('P'); });
-  On("mnuEditLadderContact_F", [this] { EnterContact('F'); });
-  On("mnuEditCompContact", [this] { EnterCompareContact(); });
-  On("mnuEditLadderContact_STL", [this] { EnterContact('S'); });
-  On("mnuEditLadderContact_H", [this] { EnterLineOrInv('H'); });
-  On("mnuEditLadderContact_I", [this] { EnterLineOrInv('I'); });
-  On("mnuEditLadderBranch", [this] { EditBranch(QStringLiteral("Add")); });
-  On("mnuEditLadderDelBranch", [this] { EditBranch(QStringLiteral("Del")); });
-  On("mnuEditLadder_Out", [this] { EnterOutput('O'); });
-  On("mnuEditLadder_Timer", [this] { EnterOutput('T'); });
-  On("mnuEditLadder_Counter", [this] { EnterOutput('C'); });
-  On("mnuEditLadder_SET", [this] { EnterOutput('S'); });
-  On("mnuEditLadder_RST", [this] { EnterOutput('R'); });
-  On("mnuEditLadder_PLS", [this] { EnterOutput('U'); });
-  On("mnuEditLadder_PLF", [this] { EnterOutput('D'); });
-  On("mnuEditLadder_Function", [this] { EnterOutput('F'); });
+  On("mnuUndo", [this] { ::Undo(ed_); });
+  On("mnuRedo", [this] { ::Redo(ed_); });
+  On("mnuEditLadderContact_A", [this] { ::EnterContact(ed_, 'A'); });
+  On("mnuEditLadderContact_B", [this] { ::EnterContact(ed_, 'B'); });
+  On("mnuEditLadderContact_P", [this] { ::EnterContact(ed_, 'P'); });
+  On("mnuEditLadderContact_F", [this] { ::EnterContact(ed_, 'F'); });
+  On("mnuEditCompContact", [this] { ::EnterCompareContact(ed_); });
+  On("mnuEditLadderContact_STL", [this] { ::EnterContact(ed_, 'S'); });
+  On("mnuEditLadderContact_H", [this] { ::EnterLineOrInv(ed_, 'H'); });
+  On("mnuEditLadderContact_I", [this] { ::EnterLineOrInv(ed_, 'I'); });
+  On("mnuEditLadderBranch", [this] { ::EditBranch(ed_, QStringLiteral("Add")); });
+  On("mnuEditLadderDelBranch", [this] { ::EditBranch(ed_, QStringLiteral("Del")); });
+  On("mnuEditLadder_Out", [this] { ::EnterOutput(ed_, 'O'); });
+  On("mnuEditLadder_Timer", [this] { ::EnterOutput(ed_, 'T'); });
+  On("mnuEditLadder_Counter", [this] { ::EnterOutput(ed_, 'C'); });
+  On("mnuEditLadder_SET", [this] { ::EnterOutput(ed_, 'S'); });
+  On("mnuEditLadder_RST", [this] { ::EnterOutput(ed_, 'R'); });
+  On("mnuEditLadder_PLS", [this] { ::EnterOutput(ed_, 'U'); });
+  On("mnuEditLadder_PLF", [this] { ::EnterOutput(ed_, 'D'); });
+  On("mnuEditLadder_Function", [this] { ::EnterOutput(ed_, 'F'); });
   On("mnuEditModeQuick", [this] { mnuEditModeQuick_Click(); });
   On("mnuEditModeInsert", [this] { mnuEditModeInsert_Click(); });
 
@@ -410,7 +416,7 @@ void frmMain::ConnectCommands() {
   };
   for (const auto& op : kOperations) {
     const QString operation = QString::fromLatin1(op.operation);
-    On(op.item, [this, operation] { Communication(operation); });
+    On(op.item, [this, operation] { Dispatcher().Communication(operation); });
   }
   On("mnuCommMonitor", [this] { mnuCommMonitor_Click(); });
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
@@ -559,7 +565,6 @@ void frmMain::SwitchLanguage(texts::Language language) {
 // --- Load -------------------------------------------------------------------
 
 QSize frmMain::ScreenSize() const {
-  if (screenPixels.isValid() && !screenPixels.isEmpty()) return screenPixels;
   if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry().size();
   return QSize(1024, 768);
 }
@@ -788,9 +793,9 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
   const ToolButton* b = ToolButtonOfKey(k.constData());
   if (!b) return;
   if (qstrcmp(b->action, "Undo") == 0)
-    Undo();
+    ::Undo(ed_);
   else if (qstrcmp(b->action, "Redo") == 0)
-    Redo();
+    ::Redo(ed_);
   else
     RunCommand(QString::fromLatin1(b->action));
 }
@@ -867,7 +872,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   int16_t cancel = 0;
   // An open modem call is hung up first.
-  if (ed_.comm.strModemState == QLatin1String("Data Mode")) ModemHangUp();
+  if (ed_.comm.strModemState == QLatin1String("Data Mode")) Dispatcher().ModemHangUp();
   // The PLC clock window must be closed first.
   if (ed_.main.blnShowTime_PLC) {
     ShowMessage(GetResText(kTextQuitFormRtcSetting));
@@ -946,7 +951,7 @@ void frmMain::MDIForm_Unload() {
 
 // --- Timers -----------------------------------------------------------------
 
-bool frmMain::ProgramHasFocus() const { return hasFocus ? hasFocus() : true; }
+bool frmMain::ProgramHasFocus() const { return programActive_; }
 
 void frmMain::Timer1_Timer() {
   // The error window's own tick.
@@ -1159,9 +1164,9 @@ void frmMain::mnuFileAccess_Click(int n) {
 // --- File -------------------------------------------------------------------
 
 void frmMain::mnuFileNew_Click() {
-  if (CloseSfcWindow() == 2) return;
+  if (Tools().CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges())) return;
-  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnSimpHmiLoaded) Tools().CloseIoPanel();
   if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
@@ -1175,10 +1180,10 @@ void frmMain::mnuFileNew_Click() {
 
 void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
-  if (CloseSfcWindow() == 2) return;
+  if (Tools().CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges())) return;
   if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
-  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnSimpHmiLoaded) Tools().CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1215,7 +1220,7 @@ void frmMain::mnuCommMonitor_Click() {
     ShowMessage(GetResText(kTextMonitorLadderFirst), msgbox::Exclamation);
     return;
   }
-  Communication(QStringLiteral("Monitor"));
+  Dispatcher().Communication(QStringLiteral("Monitor"));
 }
 
 void frmMain::mnuCommStopMonitor_Click() {
@@ -1226,7 +1231,7 @@ void frmMain::mnuCommStopMonitor_Click() {
 
 void frmMain::mnuCommPortAssign_Click() { Assign_CommPort2(ed_, MSComm1); }
 
-void frmMain::mnuCommUpdateSysPgmPLC_Click() { Communication(QStringLiteral("UpdateSysPgmPLC")); }
+void frmMain::mnuCommUpdateSysPgmPLC_Click() { Dispatcher().Communication(QStringLiteral("UpdateSysPgmPLC")); }
 
 // --- View -------------------------------------------------------------------
 

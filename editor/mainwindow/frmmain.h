@@ -72,15 +72,10 @@ class frmMain : public QMainWindow,
                 public Clipboard {
   Q_OBJECT
  public:
-  explicit frmMain(Editor& ed, QWidget* parent = nullptr);
+  // tools: the tool windows the View, Tools and Window menus and the close
+  // ask; none: the program's own (MainToolWindows), which this window makes.
+  explicit frmMain(Editor& ed, ToolWindows* tools = nullptr, QWidget* parent = nullptr);
   ~frmMain() override;
-
-  // --- Environment (tests may set them before the load) ---
-  // Screen size in pixels; empty takes the primary screen's.
-  QSize screenPixels;
-  // Whether the program has the keyboard focus (GetFocus not 0); by default
-  // the application is active.
-  std::function<bool()> hasFocus;
 
   // --- Life of the window ---
   void MDIForm_Load();
@@ -140,8 +135,8 @@ class frmMain : public QMainWindow,
   // The monitor's windows and answers (frmmain_monitor.cpp).
   class MonitorAnswers* Monitor() const;
   // The tool windows of the View, Tools and Window menus: the ones its menus
-  // open, which this window owns (MainToolWindows) unless a test stands in
-  // for them (UseToolWindows).
+  // open, which this window owns (MainToolWindows) unless it was handed
+  // others at its construction.
   ToolWindows& Tools() const { return *tools_; }
   // The program's printer and its print windows, which this window owns.
   ProgramPrinting& Printing() const { return *printing_; }
@@ -155,11 +150,10 @@ class frmMain : public QMainWindow,
   void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
 
-  // Communication (frmmain_comm.cpp)
-  // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
-  // the link usable, refuses or queues it while monitoring, runs it.
-  void Communication(const QString& strWork_Comm);
-  void DataBankWriteOnePage(int16_t intPage2);
+  // Communication (frmmain_comm.cpp): the menus hand a named PLC operation
+  // ("Download", "RunPLC", "PlcInfo" ...) to the dispatcher (Dispatcher),
+  // which makes the link usable, refuses or queues it while monitoring and
+  // runs it.
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
   void SimpHmiStart();
@@ -174,10 +168,6 @@ class frmMain : public QMainWindow,
   // Status panels of the link (8 lights, 9 modem light).
   void ShowCommPanel(int panel, bool visible);
   void SetCommPanelPicture(int panel, int picture);
-  // Tests: adjust the port scan, or drive a dialog instead of its modal run.
-  std::function<void(class PortScan&)> portScanSetup;
-  std::function<void(class frmCommPortAssign2&)> onPortDialog;
-  std::function<void(class frmTcpipAssign3&)> onTcpipDialog;
   // The main window's socket control and the dispatcher behind Communication.
   class WinsockLink* Winsock1();
   class CommDispatcher& Dispatcher();
@@ -226,12 +216,6 @@ class frmMain : public QMainWindow,
   // The net-comment row test of Net Comment: no element in the output cell
   // and no element or down-link in the contact cells of the cursor row.
   bool IsCursorRowEmpty() const;
-  // Tests: stand in for the user at the modal windows of these menus.
-  std::function<void(class frmPackage&)> onPackageWindow;
-  std::function<void(class frmSetting_StNo_Zt&)> onStationDialog;
-  std::function<void(class frmSetting_StNo_CP1&)> onCP1Dialog;
-  std::function<void(class frmPassword3rd&)> onCode3rdDialog;
-
 
   // View, Tools and Help commands that open other windows, Compile, the
   // shortcut and version windows (frmmain_tools.cpp).
@@ -257,11 +241,6 @@ class frmMain : public QMainWindow,
   void HelpKey(QWidget* focus);
   // The monitor lists laid out again, while monitoring.
   void MonitorListLayout();
-  // The desktop's URL opener; tests record instead.
-  std::function<bool(const QUrl&)> openUrl;
-  // Tests: stand in for the user at the report windows.
-  std::function<void(class frmBugReport&)> onBugReport;
-  std::function<void(class frmBugReportEmail&)> onUserInfo;
 
  private:
   QPointer<class frmHtmlHelp> htmlHelp_;
@@ -279,8 +258,6 @@ class frmMain : public QMainWindow,
   // The edit popup mnuEdit2, or while monitoring the Num System menu with
   // blnMonitorHold set during the popup.
   void PopupLadderMenu(bool monitor) override;
-  // Tests: stand in for the user at the ladder view's popup menu.
-  std::function<void(QMenu&)> onLadderPopup;
 
  private:
   int16_t ladderPointer_ = 0;
@@ -290,11 +267,6 @@ class frmMain : public QMainWindow,
   // Ladder editing (frmmain_editing.cpp)
   void ShowMnemonicView() override;
   void ShowCharacterTable() override;
-  void EnterContact(int16_t code);
-  void EnterOutput(int16_t code);
-  void EnterCompareContact();
-  void EnterLineOrInv(int16_t code);
-  void EditBranch(const QString& what);
   // The element entry dialogs, shown modally beside the cursor cell.
   bool RunContactDialog(const EntryRequest& request) override;
   bool RunCompareDialog(const EntryRequest& request) override;
@@ -312,9 +284,7 @@ class frmMain : public QMainWindow,
   void mnuPaste_Click();
   QString ClipboardText() override;
   void SetClipboardText(const QString& text) override;
-  // The undo ring and the step-text history (frmmain_editing.cpp).
-  void Undo();
-  void Redo();
+  // The undo buttons and menu items (frmmain_editing.cpp).
   void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
   // The mark (marks.cpp): translation, File New and Open clear it.
 
@@ -361,9 +331,6 @@ class frmMain : public QMainWindow,
   void mnuCharTable_Click();
 
  protected:
-  // A test's recording stand-in for the tool windows the menus and the
-  // close ask.
-  void UseToolWindows(ToolWindows* tools) { tools_ = tools; }
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -389,8 +356,6 @@ class frmMain : public QMainWindow,
   // The socket control set up for the connect type; 0, or the socket's
   // error when it could not listen or bind.
   int32_t Winsock1_Setup();
-  // An open modem call put on-hook (the close query).
-  void ModemHangUp();
   void PlaceWindow();
   void FitWindowToLadder();
   void ShowMenuChecks();
@@ -406,16 +371,17 @@ class frmMain : public QMainWindow,
   void TileSubWindows(bool horizontally);
   void SetToolbarVisibility(const ToolbarVisibility& visible);
   ToolbarVisibility CurrentToolbarVisibility() const;
+  // The primary screen's size in pixels.
   QSize ScreenSize() const;
+  // Whether the program has the keyboard focus (GetFocus not 0): the
+  // application is the active one, as the window system last said.
   bool ProgramHasFocus() const;
+  bool programActive_ = false;
   bool HourglassShown() const;
   frm16x12* EnsureLadderWindow();
-  // The closes before File New, Open and Upload: the SFC editor's close
-  // query (2 when the user keeps the unsaved chart), the unload of the
-  // Monitor Mode Setup window and of the I/O panel.
-  int16_t CloseSfcWindow();
+  // The close before File New, Open and Upload of the Monitor Mode Setup
+  // window.
   void CloseMonitorSetup();
-  void CloseIoPanel();
   // The ladder window shown or closed by the user: without it there is no
   // work area, so Undo and Redo are off and the cursor panels empty.
   void LadderFrameShown(bool shown);

@@ -107,13 +107,9 @@ void frmMain::SetCommPanelPicture(int panel, int picture) { SetPanelPicture(pane
 
 // --- The dispatcher and its public methods -------------------------------------
 
-void frmMain::Communication(const QString& strWork_Comm) { Comm().dispatcher.Communication(strWork_Comm); }
+void frmMain::mnuHoldAreaRead() { Dispatcher().Communication(QStringLiteral("HoldArea_Read")); }
 
-void frmMain::DataBankWriteOnePage(int16_t intPage2) { Comm().dispatcher.DataBankWriteOnePage(intPage2); }
-
-void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read")); }
-
-void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
+void frmMain::mnuHoldAreaWrite() { Dispatcher().Communication(QStringLiteral("HoldArea_Write")); }
 
 void frmMain::RunQueuedRequest() {
   void (*operation)(Editor&, LinkPort&, const QString&) = nullptr;
@@ -130,20 +126,17 @@ void frmMain::RunQueuedRequest() {
 
 void frmMain::SimpHmiStart() {
   if (ed_.monitorRun.blnMonitorRunning) return;
-  Communication(QStringLiteral("SimpHmi"));
+  Dispatcher().Communication(QStringLiteral("SimpHmi"));
 }
-
-void frmMain::ModemHangUp() { Comm().dispatcher.ModemHangUp(); }
 
 // --- The PC port dialog ----------------------------------------------------------
 
 void frmMain::ShowPortAssignment() {
   MainComm& mc = Comm();
-  frmCommPortAssign2 dialog(ed_, portScanSetup, this);
+  frmCommPortAssign2 dialog(ed_, this);
   dialog.setPanel2 = [this](const QString& text) { SetPanel(2, text); };
   mc.portDialog = &dialog;
-  if (onPortDialog) onPortDialog(dialog);
-  else dialog.exec();
+  dialog.exec();
   mc.portDialog = nullptr;
 }
 
@@ -205,10 +198,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
   dialog.loadTethra = [this] { relayWindows_->StartRelayService(); };
-  if (onTcpipDialog)
-    onTcpipDialog(dialog);
-  else
-    dialog.exec();
+  dialog.exec();
 }
 
 void frmMain::mnuConnectType_Click() {

@@ -30,16 +30,6 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/translate/showmnemonicview.h"
 
-void frmMain::EnterContact(int16_t code) { ::EnterContact(ed_, code); }
-
-void frmMain::EnterOutput(int16_t code) { ::EnterOutput(ed_, code); }
-
-void frmMain::EnterCompareContact() { ::EnterCompareContact(ed_); }
-
-void frmMain::EnterLineOrInv(int16_t code) { ::EnterLineOrInv(ed_, code); }
-
-void frmMain::EditBranch(const QString& what) { ::EditBranch(ed_, what); }
-
 void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 
 void frmMain::ShowCharacterTable() { mnuCharTable_Click(); }
@@ -101,10 +91,6 @@ bool frmMain::RunFunctionLineDialog(const EntryRequest& request) {
 }
 
 // --- Undo ring and step-text history -------------------------------------------
-
-void frmMain::Undo() { ::Undo(ed_); }
-
-void frmMain::Redo() { ::Redo(ed_); }
 
 void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
   // Without a work area (the ladder window closed) there is nothing to undo.

@@ -8,6 +8,7 @@
 
 #include "editor/core/gridcells.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/dispatch.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/socketlink.h"
@@ -128,7 +129,7 @@ void frmMain::mnuFilePackage_Click() {
   if (!MayGoOn(AskSaveChanges())) return;
   ed_.doc.strProjectFile = strGetNewFileName();
   // No operation of that name: only the link is made usable.
-  Communication(QStringLiteral("PlcPackage"));
+  Dispatcher().Communication(QStringLiteral("PlcPackage"));
   LinkPort* port = MainLinkPort();
   if (!port) return;
   // The PLC must answer; a running PLC is stopped only if the user agrees.
@@ -139,10 +140,7 @@ void frmMain::mnuFilePackage_Click() {
   }
   // The package window.
   frmPackage window(ed_, this);
-  if (onPackageWindow)
-    onPackageWindow(window);
-  else
-    window.exec();
+  window.exec();
 }
 
 void frmMain::mnuFilePrinterSetup_Click() {
@@ -295,9 +293,9 @@ void frmMain::mnuNumSys16_Click() {
 
 void frmMain::mnuCommUpload_Click() {
   if (!MayGoOn(AskSaveChanges())) return;
-  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnSimpHmiLoaded) Tools().CloseIoPanel();
   if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
-  Communication(QStringLiteral("Upload"));
+  Dispatcher().Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = false;
   ShowTransferProgress(false, 0);
@@ -305,7 +303,7 @@ void frmMain::mnuCommUpload_Click() {
 
 void frmMain::mnuCommComparePC2PLCMP_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  Communication(QStringLiteral("Compare_PC2PLCMP"));
+  Dispatcher().Communication(QStringLiteral("Compare_PC2PLCMP"));
 }
 
 void frmMain::mnuCommModemDial_Click() {
@@ -316,22 +314,19 @@ void frmMain::mnuCommModemDial_Click() {
   }
   if (ed_.link.intConnectType != kConnectSerial) ed_.link.intConnectType = kConnectSerial;
   ed_.link.blnScanComPort[1] = false;
-  Communication(QStringLiteral("ModemDial"));
+  Dispatcher().Communication(QStringLiteral("ModemDial"));
   ed_.link.blnScanComPort[1] = true;
 }
 
-void frmMain::mnuCommDownload3rd_Click() { Communication(QStringLiteral("Download3rd")); }
+void frmMain::mnuCommDownload3rd_Click() { Dispatcher().Communication(QStringLiteral("Download3rd")); }
 
-void frmMain::mnuSystem_DataBankAccess_ReadFromPLC_Click() { Communication(QStringLiteral("DataBank_Read")); }
+void frmMain::mnuSystem_DataBankAccess_ReadFromPLC_Click() { Dispatcher().Communication(QStringLiteral("DataBank_Read")); }
 
-void frmMain::mnuSystem_DataBankAccess_WriteToPLC_Click() { Communication(QStringLiteral("DataBank_Write")); }
+void frmMain::mnuSystem_DataBankAccess_WriteToPLC_Click() { Dispatcher().Communication(QStringLiteral("DataBank_Write")); }
 
 void frmMain::AskThirdAreaCode() {
   frmPassword3rd dialog(ed_, [this] { mnuCommDownload3rd_Click(); }, this);
-  if (onCode3rdDialog)
-    onCode3rdDialog(dialog);
-  else
-    dialog.exec();
+  dialog.exec();
 }
 
 // --- System ---------------------------------------------------------------------
@@ -376,7 +371,7 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
 
 void frmMain::mnuPlcInfo_Click() {
   ShowPlcInfo(
-      ed_, this, [this](const QString& op) { Communication(op); }, [this] { return blnLostFocus(); });
+      ed_, this, [this](const QString& op) { Dispatcher().Communication(op); }, [this] { return blnLostFocus(); });
 }
 
 void frmMain::mnuSystemEditor_Click(const QString& item) {
@@ -393,16 +388,10 @@ void frmMain::mnuSystemEditor_Click(const QString& item) {
 void frmMain::mnuSystemStNoZt_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
   frmSetting_StNo_Zt dialog(ed_, this);
-  if (onStationDialog)
-    onStationDialog(dialog);
-  else
-    dialog.exec();
+  dialog.exec();
 }
 
 void frmMain::mnuSystemStNoCP1_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  std::function<void(frmSetting_StNo_CP1&)> drive;
-  if (onCP1Dialog) drive = onCP1Dialog;
-  SetupCP1Station(
-      ed_, this, [this](const QString& op) { Communication(op); }, drive);
+  SetupCP1Station(ed_, this, [this](const QString& op) { Dispatcher().Communication(op); });
 }

@@ -60,7 +60,6 @@ void frmMain::PopupLadderMenu(bool monitor) {
   if (!menu) return;
   // No monitor step runs while the monitor popup is open.
   if (monitor) ed_.main.blnMonitorHold = true;
-  if (onLadderPopup) onLadderPopup(*menu);
-  else menu->exec(QCursor::pos());
+  menu->exec(QCursor::pos());
   if (monitor) ed_.main.blnMonitorHold = false;
 }

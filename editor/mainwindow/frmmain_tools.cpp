@@ -60,7 +60,6 @@ void frmMain::ConnectToolCommands() {
   ed_.roles.romSplitter = shortcuts_.get();
   versionHost_ = std::make_unique<VersionUpdateHost>(ed_, this);
   ed_.roles.versionWindow = versionHost_.get();
-  openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   qApp->installEventFilter(new HelpKeyFilter([this](QWidget* focus) { HelpKey(focus); }, this));
 
   // The cross reference windows refuse without a project (the list also
@@ -194,23 +193,17 @@ void frmMain::mnuHelpSupport_Click() {
   const QString scheme = url.scheme().toLower();
   // Only a web page is opened; the setting never names a program to run.
   if (!url.isValid() || (scheme != u"http" && scheme != u"https")) return;
-  if (openUrl) openUrl(url);
+  QDesktopServices::openUrl(url);
 }
 
 void frmMain::mnuHelpBugReport_Click() {
   frmBugReport window(ed_, this);
-  if (onBugReport)
-    onBugReport(window);
-  else
-    window.exec();
+  window.exec();
 }
 
 void frmMain::mnuHelpUserInfo_Click() {
   frmBugReportEmail window(ed_, this);
-  if (onUserInfo)
-    onUserInfo(window);
-  else
-    window.exec();
+  window.exec();
 }
 
 void frmMain::MonitorListLayout() {

@@ -21,6 +21,7 @@
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
+#include "editor/comm/dispatch.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/editing/editingwindows.h"
 #include "editor/entry/entrywindows.h"
@@ -128,7 +129,7 @@ class SimpHmiHost : public iopanel::PanelHost {
  public:
   explicit SimpHmiHost(frmMain& main) : main_(main) {}
   void SimpHmiStart() override { main_.SimpHmiStart(); }
-  void Communication(const QString& operation) override { main_.Communication(operation); }
+  void Communication(const QString& operation) override { main_.Dispatcher().Communication(operation); }
 
  private:
   frmMain& main_;
@@ -203,10 +204,7 @@ void MainToolWindows::ChartView::MarkNeedToComm() {
 // --- The closes that File New, Open and Upload ask of the windows the main
 // window owns -------------------------------------------------------------------
 
-int16_t frmMain::CloseSfcWindow() { return Tools().CloseSfcWindow(); }
-
 void frmMain::CloseMonitorSetup() {
   if (MonitorAnswers* m = Monitor()) m->CloseMonitorSetup();
 }
 
-void frmMain::CloseIoPanel() { Tools().CloseIoPanel(); }

@@ -190,10 +190,11 @@ struct BmpItemText {
   const char* name;
   int text;
 };
-constexpr BmpItemText kBmpMenuItems[] = {{"mnuInsertChar", 8652}, {"mnuDelChar", 8653}, {"mnuInsertRow", 8659},
-                                   {"mnuDelRow", 8660},     {nullptr, 0},         {"mnuCopyChar", 8737},
-                                   {"mnuPasteChar", 8738},  {nullptr, 0},         {"mnuWindow8x16", 8654},
-                                   {nullptr, 0},            {"mnuClear", 8658},   {"mnuSet", 8739}};
+constexpr BmpItemText kBmpMenuItems[] = {
+    {"mnuInsertChar", kTextInsertChar}, {"mnuDelChar", kTextDeleteChar}, {"mnuInsertRow", kTextInsertAColumn},
+    {"mnuDelRow", kTextDeleteAColumn},  {nullptr, 0},                     {"mnuCopyChar", kTextCopyChar},
+    {"mnuPasteChar", kTextPasteChar},   {nullptr, 0},                     {"mnuWindow8x16", kTextShow8x16Window},
+    {nullptr, 0},                       {"mnuClear", kTextClearAfterCursor}, {"mnuSet", kTextSetAfterCursor}};
 
 }  // namespace
 

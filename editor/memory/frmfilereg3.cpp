@@ -236,7 +236,7 @@ void frmFileReg3::ApplyTexts() {
     if (QAction* a = Item(QString::fromLatin1(i.name))) a->setText(GetResText(i.text));
   // Taken from the built-in table itself, not from the text-override file.
   if (QAction* a = Item(QStringLiteral("mnuFileSaveAs")))
-    a->setText(texts::Lookup(TextLanguage(), 1045).value_or(QStringLiteral("Save As...")));
+    a->setText(texts::Lookup(TextLanguage(), kTextSaveAs).value_or(QStringLiteral("Save As...")));
 }
 
 void frmFileReg3::changeEvent(QEvent* event) {

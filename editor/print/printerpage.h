@@ -56,8 +56,6 @@ class PrinterPrintTarget : public PrintTarget {
   int ColorMode() const override;
 
   void SetFont(const QString& name, double pointSize) override;
-  // The font texts are drawn in.
-  const QFont& Font() const { return font_; }
   void SetForeColor(int32_t color) override;
   void SetDrawWidth(int width) override { drawWidth_ = width; }
   double TextWidth(const QString& text) override;

@@ -106,6 +106,35 @@ frmPrintPreview::frmPrintPreview(Editor& ed, ProgramPrinting& printing, PreviewP
 
 frmPrintPreview::~frmPrintPreview() { ed_.printRun.objPrintTarget = nullptr; }
 
+namespace {
+
+// The size of the resource list's font on paper.
+double ResourcesPrinterFontSize(const PrintState& p) { return p.intOrientation == 1 ? 7.0 : 10.0; }
+
+}  // namespace
+
+ListSurfaceFont PreviewListFont(const Editor& ed, bool full) {
+  ListSurfaceFont out;
+  switch (ed.print.intPrintKind) {
+    case kPrintCrossRef:
+      out.name = ed.start.strFixedFontName;
+      out.size = full ? 11.0 : 4.5;
+      break;
+    case kPrintResources: {
+      // The printer's font at the zoom's share of its size, as the surface
+      // grants it.
+      const double printerSize = ResourcesPrinterFontSize(ed.print);
+      QFont granted(ed.start.strFixedFontName);
+      granted.setPointSizeF(full ? printerSize : (ed.print.intOrientation == 1 ? printerSize * 0.5 : 3.75));
+      out.name = ed.start.strFixedFontName;
+      out.size = granted.pointSizeF();
+      break;
+    }
+    default: break;
+  }
+  return out;
+}
+
 void frmPrintPreview::FitPage() {
   PrintState& p = ed_.print;
   PrintRunState& run = ed_.printRun;
@@ -121,7 +150,7 @@ void frmPrintPreview::FitPage() {
       const bool title = p.intPrintKind == kPrintTitle;
       const QString font = title ? ed_.start.strUiFontName : ed_.start.strFixedFontName;
       const double printerSize = title ? GetResText(kTextTitleFontSize).toDouble() : 11.0;
-      const double surfaceSize = full ? printerSize : (title ? 8.25 : 4.5);
+      const double surfaceSize = title ? (full ? printerSize : 8.25) : PreviewListFont(ed_, full).size;
       PrinterPrintTarget paper(printer);
       const double h = XHeight(paper, font, printerSize);
       QImage probe(1, 1, QImage::Format_RGB32);
@@ -135,16 +164,12 @@ void frmPrintPreview::FitPage() {
       break;
     }
     case kPrintResources: {
-      // The surface takes the printer's font at the zoom's share of its
-      // size; the zoom is the share the size granted gives.
-      const bool portrait = p.intOrientation == 1;
-      const double printerSize = portrait ? 7.0 : 10.0;
-      const double surfaceSize = full ? printerSize : (portrait ? printerSize * 0.5 : 3.75);
-      QFont granted(ed_.start.strFixedFontName);
-      granted.setPointSizeF(surfaceSize);
-      listFontName_ = ed_.start.strFixedFontName;
-      listFontSize_ = granted.pointSizeF();
-      zoom = float(listFontSize_ / printerSize);
+      // The zoom is the share of the printer's size that the size granted
+      // on the surface gives.
+      const ListSurfaceFont list = PreviewListFont(ed_, full);
+      listFontName_ = list.name;
+      listFontSize_ = list.size;
+      zoom = float(listFontSize_ / ResourcesPrinterFontSize(p));
       break;
     }
     case kPrintSfc:
@@ -181,7 +206,6 @@ void frmPrintPreview::DrawPreviewPage() {
     run.objPrintTarget = &page;
     p.blnPrintToPrinter = false;
     if (printout_.drawPage) printout_.drawPage(intCurPage);
-    surfaceFont_ = page.Font();
     page.EndDoc();
     run.objPrintTarget = nullptr;
   }

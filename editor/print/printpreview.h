@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QFont>
+#include <QString>
 #include <QImage>
 #include <functional>
 
@@ -16,6 +16,16 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QScrollBar;
+
+// The font in which a list printout (the cross reference and the resource
+// list) draws its texts on the preview's surface: the fixed font, sized to
+// the zoom (full: 100 %, the printer's own size). An empty name for the
+// other kinds, which set their fonts themselves.
+struct ListSurfaceFont {
+  QString name;
+  double size = 0;
+};
+ListSurfaceFont PreviewListFont(const Editor& ed, bool full);
 
 // What a printout kind gives the preview: its layout on the target that
 // ed.printRun.objPrintTarget points at (answers the page count and leaves
@@ -51,8 +61,6 @@ class frmPrintPreview : public QDialog {
   int16_t intZoomMode = 1;  // 1 Normal, 3 100 %
   // Pages drawn on the surface so far (each page change, zoom or resize).
   int pagesDrawn = 0;
-  // The font the surface held when the last page was drawn.
-  const QFont& SurfaceFont() const { return surfaceFont_; }
 
   // Runs f once the window is shown and no page is being drawn.
   void WhenIdle(std::function<void()> f);
@@ -89,7 +97,6 @@ class frmPrintPreview : public QDialog {
   // their fonts themselves).
   QString listFontName_;
   double listFontSize_ = 0;
-  QFont surfaceFont_;
   bool blnLoading_ = true;
   bool blnInLayout_ = false;
   bool drawing_ = false;

@@ -125,7 +125,7 @@ void ParseAllNetworks(Editor& ed) {
     return;
   }
   if (!CheckAllRowOutputs(ed)) {
-    t.blnParseError = -1;
+    t.blnParseError = TranslateState::kParseErrorShown;
     return;
   }
 
@@ -198,7 +198,7 @@ void ParseAllNetworks(Editor& ed) {
     ClearRowStepTexts(ed);
     GotoLadderCell(ed, 10, ed.translate.intSyntaxErrorRow);
     FailRun(ed);
-    t.blnParseError = -1;
+    t.blnParseError = TranslateState::kParseErrorShown;
     return;
   }
 

@@ -47,7 +47,7 @@ bool StartsTimerOrCounter(const QString& text) {
 
 int16_t SpecialRelayRefused() {
   ShowMessage(GetResText(kTextSmUsedParameter), msgbox::Exclamation);
-  return -1;
+  return TranslateState::kParseErrorShown;
 }
 
 int16_t CheckContactCell(Editor& ed, int c, int r) {
@@ -63,7 +63,7 @@ int16_t CheckContactCell(Editor& ed, int c, int r) {
       return blank ? 0 : 2;
     case kCellCompareHead: case kCellCompareFirst: case kCellCompareFirst + 2: {
       int16_t error = blank ? 1 : 0;
-      if (!CheckAppInstruction(ed, CompareContactIL(ed, c, r))) error = -1;
+      if (!CheckAppInstruction(ed, CompareContactIL(ed, c, r))) error = TranslateState::kParseErrorShown;
       return error;
     }
     case kCellCompareFirst + 1: case kCellCompareLast:

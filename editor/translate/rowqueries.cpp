@@ -5,28 +5,28 @@
 #include "editor/translate/translate.h"
 #include "editor/translate/translatestate.h"
 
-int16_t IsRowUsed(const Editor& ed, int row) {
-  if (!IsLadderRow(row)) return 0;
-  if (ed.ladder.udtOcfCells[row].code != 0) return -1;
+bool IsRowUsed(const Editor& ed, int row) {
+  if (!IsLadderRow(row)) return false;
+  if (ed.ladder.udtOcfCells[row].code != 0) return true;
   for (int c = 0; c < kLadderColumns; ++c)
-    if (ed.ladder.udtContactCells[c][row].code != 0) return -1;
-  return 0;
+    if (ed.ladder.udtContactCells[c][row].code != 0) return true;
+  return false;
 }
 
-int16_t IsNetworkStartRow(const Editor& ed, int row) {
-  if (!IsLadderRow(row)) return -1;  // past the grid nothing is joined
-  if (ed.ladder.udtOcfCells[row].upLink != 0) return 0;
+bool IsNetworkStartRow(const Editor& ed, int row) {
+  if (!IsLadderRow(row)) return true;  // past the grid nothing is joined
+  if (ed.ladder.udtOcfCells[row].upLink != 0) return false;
   for (int c = 0; c < kLadderColumns; ++c)
-    if (ed.ladder.udtContactCells[c][row].upLink != 0) return 0;
-  return -1;
+    if (ed.ladder.udtContactCells[c][row].upLink != 0) return false;
+  return true;
 }
 
-int16_t RowLinksDown(const Editor& ed, int row) {
-  if (!IsLadderRow(row)) return 0;
-  if (ed.ladder.udtOcfCells[row].downLink != 0) return -1;
+bool RowLinksDown(const Editor& ed, int row) {
+  if (!IsLadderRow(row)) return false;
+  if (ed.ladder.udtOcfCells[row].downLink != 0) return true;
   for (int c = 0; c < kLadderColumns; ++c)
-    if (ed.ladder.udtContactCells[c][row].downLink != 0) return -1;
-  return 0;
+    if (ed.ladder.udtContactCells[c][row].downLink != 0) return true;
+  return false;
 }
 
 void SkipToNextUsedRow(const Editor& ed, int16_t& row, int limit) {

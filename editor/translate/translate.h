@@ -33,9 +33,12 @@ int16_t CellStepAt(const Editor& ed, int column, int row);
 
 // --- Grid row queries ---
 
-int16_t IsRowUsed(const Editor& ed, int row);
-int16_t IsNetworkStartRow(const Editor& ed, int row);
-int16_t RowLinksDown(const Editor& ed, int row);
+// An element in some cell of the row (false outside the grid).
+bool IsRowUsed(const Editor& ed, int row);
+// No cell of the row is joined to the row above (true outside the grid).
+bool IsNetworkStartRow(const Editor& ed, int row);
+// Some cell of the row is joined to the row below (false outside the grid).
+bool RowLinksDown(const Editor& ed, int row);
 void SkipToNextUsedRow(const Editor& ed, int16_t& row, int limit);
 // Sets ed.translate.intNetEndRow to the first row after startRow that
 // starts a network, or to limit when none does before it.

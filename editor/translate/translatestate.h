@@ -33,9 +33,10 @@ struct TranslateState {
   bool blnParseBusy = false;    // a run is going on
   int16_t intCommProgress = 0;  // percentage of rows done
 
-  // The error that stopped the last run: 0 none; -1 a check that showed its
-  // own message; otherwise the ladder error's number. The cell it concerns
-  // (column 10 = the output cell).
+  // The error that stopped the last run: 0 none; kParseErrorShown a check
+  // that showed its own message; otherwise the ladder error's number. The
+  // cell it concerns (column 10 = the output cell).
+  static constexpr int16_t kParseErrorShown = -1;
   int16_t blnParseError = 0;
   int16_t intErrCol = 0;
   int16_t intErrRow = 0;

@@ -10,6 +10,8 @@
 #include "loader_fixture.h"
 #include "platform/tests/steppingclock.h"
 #include "platform/clock.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 #include "tools/plcsim/wiregolden.h"
 
 using carrowby::DownloadEnd;
@@ -347,7 +349,7 @@ TEST_F(LoaderLinkTest, VersionQuestionAndUploadLockQuestion) {
   EXPECT_EQ(loader.Download(), DownloadEnd::Stopped);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "PLC Version is different. Do you want to Continue?");
-  EXPECT_EQ(sink.boxes[0].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(sink.boxes[0]), msgbox::YesNo);
   EXPECT_EQ(sim.Count("32"), 0);
 
   // A KY2 of version 160 cannot lock uploads: the user is asked.

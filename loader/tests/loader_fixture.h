@@ -11,6 +11,8 @@
 #include "loader/loader.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "tools/plcsim/fixture.h"
 
 namespace loadertest {

@@ -24,6 +24,7 @@
 #include "loader/loaderpackage.h"
 #include "loader/loadertexts.h"
 #include "loader_fixture.h"
+#include "platform/tests/scriptedsink.h"
 
 using carrowby::LoaderPackage;
 using carrowby::PackageRead;

@@ -31,6 +31,8 @@
 #include "platform/tests/unwritablesettings.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 
 using loadertest::PkgBytes;
 

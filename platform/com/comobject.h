@@ -83,10 +83,9 @@ Q_DECLARE_METATYPE(com::IDispatch*)
 //   int DllUnregisterServer(void);                   0 on success
 //   com::IDispatch* DllGetClassObject(const char* clsid);  a new object owned
 //                                                    by the caller, or null
-//   int DllCanUnloadNow(void);                       0 when no object lives
+// A loaded library stays loaded to the end of the program.
 extern "C" {
 using ComRegisterServerFn = int (*)(const char*);
 using ComUnregisterServerFn = int (*)();
 using ComGetClassObjectFn = com::IDispatch* (*)(const char*);
-using ComCanUnloadNowFn = int (*)();
 }

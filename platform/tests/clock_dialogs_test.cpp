@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedprovider.h"
 
 TEST(Clock, ManualClockMovesOnlyWhenTold) {
   const int64_t before = clk::TickMs();

@@ -20,6 +20,8 @@
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
+#include "platform/tests/fulldisk.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 
@@ -109,14 +111,12 @@ TEST_F(FileSaveTest, AFailedWriteChangesNothing) {
   const QString bak = path + QStringLiteral(".BAK");
   ASSERT_TRUE(WriteBytes(path, "old"));
   ASSERT_TRUE(WriteBytes(bak, "older"));
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* error) {
-    *error = QStringLiteral("No space left on device");
-    return false;
-  });
   QString error;
-  EXPECT_FALSE(filesave::ReplaceFile(path, "new", bak, &error));
-  filesave::SetWriteFault({});
-  EXPECT_EQ(error, QStringLiteral("No space left on device"));
+  {
+    FullDisk full;
+    EXPECT_FALSE(filesave::ReplaceFile(path, "new", bak, &error));
+  }
+  EXPECT_EQ(error, FullDisk::Reason());
   EXPECT_EQ(ReadBytes(path), QByteArray("old"));
   EXPECT_EQ(ReadBytes(bak), QByteArray("older"));
   EXPECT_EQ(Names(), (QStringList{"keep.PLC", "keep.PLC.BAK"}));

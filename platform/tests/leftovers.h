@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "platform/clock.h"
+#include "platform/tests/manualclock.h"
 
 namespace platformtest {
 

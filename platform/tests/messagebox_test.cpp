@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 TEST(MessageBox, ScriptedSinkRecordsAndAnswersInOrder) {
   msgbox::ScriptedSink sink;
@@ -12,7 +13,7 @@ TEST(MessageBox, ScriptedSinkRecordsAndAnswersInOrder) {
   EXPECT_EQ(msgbox::Show("Sure?", msgbox::YesNo | msgbox::DefaultButton2), msgbox::No);
   ASSERT_EQ(sink.boxes.size(), 4);
   EXPECT_EQ(sink.boxes[0].text, "Save changes?");
-  EXPECT_EQ(sink.boxes[0].Buttons(), msgbox::YesNoCancel);
+  EXPECT_EQ(msgbox::ButtonsOf(sink.boxes[0]), msgbox::YesNoCancel);
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Question);
   EXPECT_EQ(sink.boxes[0].title, "Stovel");
   EXPECT_TRUE(sink.errors.isEmpty());
@@ -42,6 +43,6 @@ TEST(MessageBox, CodesAndSinkRestore) {
     msgbox::Show("b");
     EXPECT_EQ(outer.boxes.size(), 1);
   }
-  EXPECT_EQ(msgbox::CurrentSink(), nullptr);
+  EXPECT_EQ(msgbox::SetSink(nullptr), nullptr);
   EXPECT_EQ(msgbox::Show("no sink", msgbox::OKCancel), msgbox::OK);
 }

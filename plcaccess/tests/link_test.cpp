@@ -10,6 +10,7 @@
 #include "plcaccess/cbports.h"
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 

@@ -319,3 +319,14 @@ TEST(DecodeCommPort2, FieldsAndResets) {
 }
 
 }  // namespace
+
+// Every area of the program memory finds its own row of the sector table,
+// by its number.
+TEST(ProgramSectors, EachAreaFindsItsOwnRow) {
+  static_assert(RowsFollowTheAreas());
+  for (size_t i = 0; i < kSectorAreaCount; ++i) {
+    const SectorArea area = static_cast<SectorArea>(i);
+    EXPECT_EQ(SectorRangeOf(area).area, area) << i;
+    EXPECT_EQ(FindSectorRange(FirstSectorOf(area)), &SectorRangeOf(area)) << i;
+  }
+}

@@ -98,9 +98,6 @@ TEST(Replies, GoodAndErrorRepliesByteForByte) {
   const QByteArray refusal = BuildErrorReply("00", "03", "12");
   EXPECT_EQ(refusal.size(), 10);
   EXPECT_EQ(refusal, QByteArray(1, kACK) + "000312" + Etx() + "29");
-  CommReply r{"00", "03", "12", {}};
-  EXPECT_TRUE(r.IsError());
-  EXPECT_EQ(r.Build(), refusal);
 }
 
 TEST(CheckReplyFrame, Codes) {

@@ -14,8 +14,10 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/qtlanguages.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "sample/dllquillet.h"
 #include "tools/plcsim/fixture.h"
 
@@ -105,7 +107,7 @@ TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
 // once it is.
 TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
   TestApp<QApplication>();
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
   {
@@ -137,7 +139,7 @@ TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
 // says the component is not registered, which Qt draws.
 TEST(Quillet, QtsOwnTextsSpeakTheUsersLanguage) {
   TestApp<QApplication>();
-  msgbox::Sink* sink = msgbox::CurrentSink();
+  msgbox::Sink* sink = msgbox::SetSink(nullptr);
   dialogs::Provider* provider = dialogs::SetProvider(nullptr);
   com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
   {

@@ -112,7 +112,6 @@ class TcpConnectLine : public QObject {
   void Event(const QString& text);
 
  private:
-  void Retry();
   Shared& shared_;
   Endpoint peer_;
   QTcpSocket socket_;

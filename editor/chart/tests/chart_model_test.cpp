@@ -6,6 +6,7 @@
 #include "editor/core/toolstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -24,8 +24,10 @@
 #include "editor/chart/frmchartconfig.h"
 #include "editor/chart/tests/chartfixture.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/frmcommportassign2.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -35,10 +37,14 @@
 #include "platform/dialogs.h"
 #include "platform/filesave.h"
 #include "platform/serialport.h"
+#include "platform/tests/fulldisk.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
 #include "platform/tests/unwritablesettings.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -333,19 +339,17 @@ TEST_F(ChartUi, FailedSaveKeepsTheOldFileAndTheChartUnsaved) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old chart");
   }
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
   boxes_.boxes.clear();
   files.saveAnswers << path;
-  // The file exists: the user is asked first and lets it be replaced.
-  boxes_.Answer(msgbox::Yes);
-  Trigger(w, "mnuFileSave");
-  filesave::SetWriteFault({});
+  {
+    FullDisk full;
+    // The file exists: the user is asked first and lets it be replaced.
+    boxes_.Answer(msgbox::Yes);
+    Trigger(w, "mnuFileSave");
+  }
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[0].text, path + GetResText(kTextFileExistsReplace));
-  EXPECT_EQ(boxes_.boxes[1].text, "Disk full (" + path + ")");
+  EXPECT_EQ(boxes_.boxes[1].text, FullDisk::Reason() + " (" + path + ")");
   EXPECT_TRUE(c.blnChartUnsaved);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -397,8 +401,8 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
   EXPECT_EQ(list->MSHFlexGrid1->item(0, 1)->text(), QStringLiteral("1"));
   EXPECT_EQ(list->MSHFlexGrid1->item(398, 1)->text(), QStringLiteral("399"));
   EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QString());
-  list->Action(QStringLiteral("mnuEditSelectAll"))->trigger();
-  list->Action(QStringLiteral("mnuEditCopy"))->trigger();
+  list->findChild<QAction*>(QStringLiteral("mnuEditSelectAll"))->trigger();
+  list->findChild<QAction*>(QStringLiteral("mnuEditCopy"))->trigger();
   const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 402);  // head, 400 rows, and the end of the last line
   EXPECT_EQ(lines[0], QStringLiteral("D100"));
@@ -501,8 +505,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheNextStartWorks) {
 TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
   SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
   SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
-  int portDialogs = 0;
-  main_->onPortDialog = [&](frmCommPortAssign2&) { ++portDialogs; };
+  AtModal<frmCommPortAssign2> portDialogs;
   frmChart* w = Open();
   ASSERT_NE(w, nullptr);
   Trigger(w, "mnuStart");
@@ -523,7 +526,7 @@ TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
     c.dblNextDue = 0;
     w->Timer1_Timer();
   }
-  EXPECT_EQ(portDialogs, 0);
+  EXPECT_EQ(portDialogs.shown, 0);
   ASSERT_FALSE(shown.texts.isEmpty());
   EXPECT_EQ(shown.texts.first(), GetResText(kTextChartLinkLost));
   ASSERT_EQ(shown.owners.size(), shown.texts.size());

@@ -3,6 +3,7 @@
 // changes, Default touching only the form, and the saved settings.
 #include "editor/chart/chartconfig.h"
 #include "editor/chart/tests/chartfixture.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "editor/chart/chartfile.h"
 #include "editor/chart/chartplot.h"
 #include "editor/chart/tests/chartfixture.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/serialport.h"
 #include "editor/monitor/tests/monitorlink.h"
+#include "platform/tests/manualclock.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/roles.h"
@@ -34,6 +35,8 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "platform/tests/unwritablesettings.h"
 #include "tools/plcsim/fixture.h"
 
@@ -267,23 +270,41 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
 
 TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   // Idle: a right click on an input selects it and opens the mode pop-up
-  // titled with its octal number.
+  // titled with its octal number; the user closes the pop-up, the input
+  // stays selected (its cell in the selection's colour, no other's).
   QStringList popped;
-  panel->onPopup = [&](QMenu& m) {
-    popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilXName"))->text();
-    if (m.objectName() == QStringLiteral("mnuHmiInputMode")) panel->Item(QStringLiteral("mnuHmiInputNonForce"))->trigger();
-  };
-  Press(In(), 7, Qt::RightButton);
-  Release(In(), 7, Qt::RightButton);
+  {
+    AtPopup user([&](QMenu& m) {
+      popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilXName"))->text();
+    });
+    Press(In(), 5, Qt::RightButton);
+    Release(In(), 5, Qt::RightButton);
+  }
+  EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiInputMode:X5")});
+  for (int p = 0; p < 8; ++p)
+    EXPECT_EQ(In()->Points()[size_t(p)].cellFill == kSelectedInputFill, p == 5) << p;
+  // The next right click moves the selection; NonForce chosen in the pop-up.
+  popped.clear();
+  {
+    AtPopup user([&](QMenu& m) {
+      popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilXName"))->text();
+      if (m.objectName() == QStringLiteral("mnuHmiInputMode")) panel->Item(QStringLiteral("mnuHmiInputNonForce"))->trigger();
+    });
+    Press(In(), 7, Qt::RightButton);
+    Release(In(), 7, Qt::RightButton);
+  }
   EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiInputMode:X7")});
+  EXPECT_NE(In()->Points()[5].cellFill, kSelectedInputFill);
   EXPECT_EQ(In()->Points()[7].cellFill, kWhite);  // NonForce turns the cell white
   EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[7], NonForce);
   EXPECT_EQ(In()->Points()[7].picture, 0);
   EXPECT_TRUE(CloseAsksToSave());
   // Idle: a right click on an output only selects it.
-  popped.clear();
-  Press(Out(), 2, Qt::RightButton);
-  EXPECT_TRUE(popped.isEmpty());
+  {
+    AtPopup user;
+    Press(Out(), 2, Qt::RightButton);
+    EXPECT_EQ(user.shown, 0);
+  }
   EXPECT_EQ(Out()->Points()[2].picture, kPicOutputSelected);
   // Selecting an input then gives the output picture 5 back.
   ClickPoint(In(), 1);
@@ -294,11 +315,11 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   // Running: a double click on the NonForce X7 opens the force dialog with
   // Force ON preselected; OK posts 76 for bit 7.
   QString shown;
-  panel->onForceDialog = [&](frmSetting_ContactHMI& d) {
+  AtModal<frmSetting_ContactHMI> forceUser([&](frmSetting_ContactHMI& d) {
     shown = d.lbl_CTN->text();
     EXPECT_TRUE(d.optForce[0]->isChecked());
     d.cbOk_Click();
-  };
+  });
   QTest::mouseDClick(In(), Qt::LeftButton, Qt::NoModifier, PointCentre(In(), 7));
   EXPECT_EQ(shown, QStringLiteral("X7"));
   EXPECT_EQ(ed_->monitor.udtForceAction, ForceAction::On);
@@ -315,21 +336,25 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   ASSERT_FALSE(ed_->monitor.WritePending());
   // Running: the output pop-up offers Enable Coil Y, which releases Y2.
   popped.clear();
-  panel->onPopup = [&](QMenu& m) {
-    popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilYName"))->text();
-    panel->Item(QStringLiteral("mnuHmiEnableCoilY1"))->trigger();
-  };
   ed_->project.hmi.intHmiOutputDisable[2] = 1;
-  Press(Out(), 2, Qt::RightButton);
+  {
+    AtPopup user([&](QMenu& m) {
+      popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilYName"))->text();
+      panel->Item(QStringLiteral("mnuHmiEnableCoilY1"))->trigger();
+    });
+    Press(Out(), 2, Qt::RightButton);
+  }
   EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiForceOutput:Y2")});
   EXPECT_EQ(ed_->project.hmi.intHmiOutputDisable[2], 0);
   ASSERT_TRUE(sim.ResetLog());
   panel->Timer1_Timer(true);
   EXPECT_EQ(ForceCodes().last(), QStringLiteral("730202"));
   // The running frames open no count menu.
-  popped.clear();
-  QTest::mousePress(In(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
-  EXPECT_TRUE(popped.isEmpty());
+  {
+    AtPopup user;
+    QTest::mousePress(In(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(user.shown, 0);
+  }
   // Default Input: every input Push B, stored, nothing sent.
   ASSERT_TRUE(sim.ResetLog());
   panel->Item(QStringLiteral("mnuDefaultInputPB"))->trigger();

@@ -26,6 +26,7 @@
 #include "platform/serialport.h"
 #include "protocol/plcimagemap.h"
 #include "editor/core/linkstate.h"
+#include "platform/tests/portpaths.h"
 #include "tools/plcsim/fixture.h"
 
 namespace commbench {

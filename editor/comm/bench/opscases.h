@@ -34,6 +34,8 @@
 #include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "tools/plcsim/fixture.h"
 
 namespace opsbench {
@@ -48,7 +50,7 @@ class YesSink : public msgbox::Sink {
  public:
   int Show(const msgbox::Request& r) override {
     ++shown;
-    const int buttons = r.Buttons();
+    const int buttons = msgbox::ButtonsOf(r);
     return (buttons == msgbox::YesNo || buttons == msgbox::YesNoCancel) ? msgbox::Yes : msgbox::OK;
   }
   int shown = 0;

@@ -18,6 +18,7 @@
 #include "editor/instructions/netcomment.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

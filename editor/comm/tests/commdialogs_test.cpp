@@ -43,6 +43,8 @@
 #include "tools/plcsim/fixture.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/unwritablesettings.h"
 
 namespace {

@@ -18,6 +18,8 @@
 #include "editor/core/workstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

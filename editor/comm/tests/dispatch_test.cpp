@@ -32,6 +32,7 @@
 #include "platform/tests/readonlyfolder.h"
 #include "platform/tests/steppingclock.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/portpaths.h"
 
 namespace opstest {
 namespace {

@@ -37,6 +37,9 @@
 #include "platform/serialport.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 

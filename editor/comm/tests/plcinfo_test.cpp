@@ -26,6 +26,7 @@
 #include "editor/comm/plcinfo.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/tests/programfonts.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/core/tests/test_app.h"
@@ -299,13 +300,15 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
 
 TEST_F(Station, FirstPortReadThenWritten) {
   QStringList ops;
-  SetupCP1Station(*ed, nullptr, [&](const QString& op) { ops << op; }, [&](frmSetting_StNo_CP1& w) {
+  AtModal<frmSetting_StNo_CP1> user([&](frmSetting_StNo_CP1& w) {
     EXPECT_EQ(w.windowTitle(), GetResText(kTextCp1StationSetup));
     EXPECT_EQ(w.chkUpdate->text(), GetResText(kTextUpdateStationNumberToo));
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("0")) << "as read with 15";
     w.cboStNo->setCurrentIndex(5);
     w.cmdOK->click();
   });
+  SetupCP1Station(*ed, nullptr, [&](const QString& op) { ops << op; });
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(ops, QStringList({QString()}));
   EXPECT_EQ(Codes(), QStringList({"15", "16"}));
   EXPECT_EQ(ed->comm.strCP1StNo, QByteArray("05"));
@@ -315,17 +318,21 @@ TEST_F(Station, FirstPortReadThenWritten) {
 }
 
 TEST_F(Station, CancelSendsNoCommand16) {
-  SetupCP1Station(*ed, nullptr, [](const QString&) {}, [](frmSetting_StNo_CP1& w) { w.cmdCancel->click(); });
+  AtModal<frmSetting_StNo_CP1> user([](frmSetting_StNo_CP1& w) { w.cmdCancel->click(); });
+  SetupCP1Station(*ed, nullptr, [](const QString&) {});
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(Codes(), QStringList({"15"}));
 }
 
 TEST_F(Station, RefusedNumberIsNotStored) {
   ASSERT_TRUE(sim.Fault(QStringLiteral("error:30 cmd=16")));
   boxes.Answers({msgbox::OK, msgbox::OK, msgbox::OK});
-  SetupCP1Station(*ed, nullptr, [](const QString&) {}, [](frmSetting_StNo_CP1& w) {
+  AtModal<frmSetting_StNo_CP1> user([](frmSetting_StNo_CP1& w) {
     w.cboStNo->setCurrentIndex(9);
     w.cmdOK->click();
   });
+  SetupCP1Station(*ed, nullptr, [](const QString&) {});
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(ed->comm.strCP1StNoNew, QByteArray("09"));
   EXPECT_EQ(ed->comm.strCP1StNo, QByteArray("00")) << "the PLC refused 16: the old number stays";
 }
@@ -334,9 +341,9 @@ TEST_F(Station, FailedReadShowsNoDialog) {
   ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=15")));
   SteppingClock stepping(100);
   boxes.Answers({msgbox::OK, msgbox::OK, msgbox::OK});
-  bool shown = false;
-  SetupCP1Station(*ed, nullptr, [](const QString&) {}, [&](frmSetting_StNo_CP1&) { shown = true; });
-  EXPECT_FALSE(shown);
+  AtModal<frmSetting_StNo_CP1> user;
+  SetupCP1Station(*ed, nullptr, [](const QString&) {});
+  EXPECT_EQ(user.shown, 0);
 }
 
 // --- The third area's code ---

@@ -20,6 +20,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

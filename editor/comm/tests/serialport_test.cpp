@@ -5,6 +5,7 @@
 
 #include "editor/comm/tests/pty.h"
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 
 namespace {
 

@@ -31,6 +31,8 @@
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/steppingclock.h"
 #include "protocol/linkexchange.h"
 

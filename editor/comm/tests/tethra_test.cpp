@@ -14,6 +14,7 @@
 #include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/clock.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 

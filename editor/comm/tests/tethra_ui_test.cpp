@@ -32,6 +32,8 @@
 #include "editor/core/workstate.h"
 #include "platform/settings.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace opstest {
 namespace {

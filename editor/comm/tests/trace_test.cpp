@@ -8,6 +8,8 @@
 #include "editor/comm/trace.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ TEST_F(TraceTest, ErrorBoxThenTraceLine) {
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "COM Port was Closed!");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
-  EXPECT_EQ(sink.boxes[0].Buttons(), msgbox::OKOnly);
+  EXPECT_EQ(msgbox::ButtonsOf(sink.boxes[0]), msgbox::OKOnly);
   EXPECT_FALSE(sink.boxes[0].title.isEmpty());
   // The time stamp is taken after the box was closed.
   EXPECT_EQ(mark.Since(), "43205 [ERROR] COM Port was Closed!\r\n");

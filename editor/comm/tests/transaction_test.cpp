@@ -26,6 +26,9 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 

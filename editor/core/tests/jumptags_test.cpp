@@ -8,6 +8,7 @@
 #include "editor/core/ladder.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "qt_print.h"
 
 namespace {

@@ -19,6 +19,8 @@
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 #include "qt_print.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "qt_print.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "qt_print.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "qt_print.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "platform/tests/scriptedsink.h"
 #include "qt_print.h"
 #include "recording_roles.h"
 

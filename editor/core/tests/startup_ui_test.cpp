@@ -76,6 +76,9 @@
 #include "editor/core/tests/mainwindow_standin.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kLastPicture = static_cast<int>(kLastToolPicture);
+// The last picture of ToolPicture (editor/core/toolpicture.h).
+constexpr int kLastPicture = static_cast<int>(ToolPicture::SfcConvert);
 
 // Pixels with any coverage at all.
 int InkedPixels(const QPixmap& pm) {

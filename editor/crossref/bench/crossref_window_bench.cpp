@@ -35,6 +35,7 @@
 #include "platform/messagebox.h"
 #include "platform/tests/benchmemory.h"
 #include "platform/tests/benchrun.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace crossrefbench {
 

@@ -25,6 +25,8 @@
 #include "editor/instructions/tables.h"
 #include "platform/filesave.h"
 #include "platform/messagebox.h"
+#include "platform/tests/fulldisk.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -493,15 +495,14 @@ TEST_F(CrossRefTest, FailedListWriteKeepsTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old list");
   }
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
   QString error;
-  const bool saved = SaveListFile("new list", path, &error);
-  filesave::SetWriteFault({});
+  bool saved = true;
+  {
+    FullDisk full;
+    saved = SaveListFile("new list", path, &error);
+  }
   EXPECT_FALSE(saved);
-  EXPECT_EQ(error, "Disk full");
+  EXPECT_EQ(error, FullDisk::Reason());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("old list"));

@@ -42,9 +42,11 @@
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
 #include "editor/editing/roles.h"
+#include "editor/print/tests/recordingprinttarget.h"
 #include <QPrinter>
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/scriptedprovider.h"
 #include "platform/tests/unwritablesettings.h"
 #include "platform/twips.h"
 #include <QMenuBar>
@@ -672,6 +674,7 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
     SCOPED_TRACE(kind);
     double rowTwips = 0, textTwips = 0;
     QString family;
+    bool inked = false;
     printing->previewShown = [&](frmPrintPreview& pv) {
       const PrintRunState& run = ed_->printRun;
       // The row: the printer's text height at the printout's size, scaled
@@ -680,11 +683,16 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
       PrinterPrintTarget paper(printing->Printer());
       paper.SetFont(ed_->start.strFixedFontName, printerSize);
       rowTwips = std::nearbyint(paper.TextHeight(QStringLiteral("X")) * run.sngZoom) + run.sngTwips * 20.0 / 15.0;
-      // The text: the surface's font measured on the page shown (15 twips
-      // a pixel).
+      // The text: the list's font on the surface measured on the page shown
+      // (15 twips a pixel), which holds the list's texts.
       const QImage surface = pv.Picture1->pixmap().toImage();
-      textTwips = QFontMetricsF(pv.SurfaceFont(), &surface).height() * 15.0;
-      family = pv.SurfaceFont().family();
+      const ListSurfaceFont list = PreviewListFont(*ed_, pv.intZoomMode == 3);
+      QFont font(list.name);
+      font.setPointSizeF(list.size);
+      textTwips = QFontMetricsF(font, &surface).height() * 15.0;
+      family = list.name;
+      for (int y = 0; y < surface.height() && !inked; ++y)
+        for (int x = 0; x < surface.width() && !inked; ++x) inked = surface.pixel(x, y) != surface.pixel(0, 0);
       QTest::keyClick(pv.Picture1, Qt::Key_Escape);
     };
     printing->KindPrintPreview(kind);
@@ -692,6 +700,7 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
     EXPECT_LE(textTwips, rowTwips);
     EXPECT_GE(textTwips, 0.6 * rowTwips);
     EXPECT_EQ(family, ed_->start.strFixedFontName);
+    EXPECT_TRUE(inked);
   }
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }

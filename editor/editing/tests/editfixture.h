@@ -19,6 +19,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 template <class Fwd>
 class EditingFixture : public ::testing::Test {

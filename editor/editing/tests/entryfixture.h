@@ -30,6 +30,7 @@
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 // The entry dialogs as a user answers them: each runs its script (which
 // writes the cell as the dialog's OK would and answers true for a confirmed

@@ -508,7 +508,7 @@ TEST_F(FindWindowTest, PageMenuCarriesItsCaptions) {
       {"mnuPageDelCmt", GetResText(kTextDeleteNetComment)},
   };
   for (const Case& c : cases) {
-    QAction* a = menus->Item(QString::fromLatin1(c.item));
+    QAction* a = menus->PageMenu()->findChild<QAction*>(QString::fromLatin1(c.item));
     ASSERT_NE(a, nullptr) << c.item;
     EXPECT_EQ(a->text(), c.caption) << c.item;
   }

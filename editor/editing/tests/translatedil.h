@@ -13,6 +13,8 @@
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 inline QStringList TranslatedIl(Editor& e) {
   clk::ManualClock clock;

@@ -7,6 +7,7 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
 #include "editor/ladderview/viewstate.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST_F(UndoTest, A100By101BlockOverwriteAsks8490) {
   CursorAt(0, 14);
   OverwriteBlockAtCursor(ed());
   ASSERT_EQ(Boxes(), QStringList{QStringLiteral("Can't Undo! Are you Sure?")});
-  EXPECT_EQ(boxes_.boxes[0].Buttons(), 1);
+  EXPECT_EQ(msgbox::ButtonsOf(boxes_.boxes[0]), 1);
   EXPECT_SNAP(TakeSnapshot(ed(), 1200), before);
   EXPECT_EQ(edit().lngUndoPos, pos);
 

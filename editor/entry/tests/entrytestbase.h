@@ -15,6 +15,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 class EntryTestBase : public ::testing::Test {
  protected:

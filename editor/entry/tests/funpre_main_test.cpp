@@ -114,7 +114,7 @@ TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
   EXPECT_EQ(out.code, 'U');
 
   // One undo step gives the empty output cell back.
-  main_->Undo();
+  Click("mnuUndo");
   EXPECT_TRUE(ed_->ladder.udtOcfCells[0].instruction.isEmpty());
   EXPECT_NE(ed_->ladder.udtOcfCells[0].code, 'U');
 }

@@ -14,6 +14,7 @@
 #include "editor/entry/legalranges.h"
 #include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/tests/benchmemory.h"
+#include "platform/tests/manualclock.h"
 
 namespace filesbench {
 

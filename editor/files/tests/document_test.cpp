@@ -34,15 +34,19 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "platform/tests/fulldisk.h"
+#include "platform/tests/manualclock.h"
 
 namespace {
 
 class DocumentTest : public ProjectTest {
  protected:
   void TearDown() override {
-    filesave::SetWriteFault({});
+    full_.reset();
     ProjectTest::TearDown();
   }
+  // While set, the disk is full (FullDisk).
+  std::unique_ptr<FullDisk> full_;
 
   // A saved small project at path, then the document as an open "Old" one.
   QString SavedSmallProject(const QString& name) {
@@ -175,18 +179,13 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
   ed->doc.strFileState = QStringLiteral("Old");
 
   // The disk fills up half way through the write.
-  filesave::SetWriteFault([](const QString& temp, const QByteArray& data, QString* error) {
-    QFile f(temp);
-    if (f.open(QIODevice::WriteOnly)) f.write(data.left(data.size() / 2));
-    *error = QStringLiteral("No space left on device");
-    return false;
-  });
+  full_ = std::make_unique<FullDisk>(ReadBytes(path).size() / 2);
   EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), QByteArray("older backup"));
   EXPECT_TRUE(ed->doc.blnModified);
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, QStringLiteral("No space left on device (") + path + u')');
+  EXPECT_EQ(sink.boxes[0].text, FullDisk::Reason() + QStringLiteral(" (") + path + u')');
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
@@ -194,7 +193,7 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotSaved);
   EXPECT_TRUE(ed->doc.blnModified);
-  filesave::SetWriteFault({});
+  full_.reset();
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(AskSaveChanges(*ed), SaveResult::Saved);
   EXPECT_FALSE(ed->doc.blnModified);
@@ -406,17 +405,14 @@ TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   EXPECT_EQ(ReadBytes(target), longOld);
 
   // "Yes", but the write fails: the old file is still there.
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
+  full_ = std::make_unique<FullDisk>();
   files.saveAnswers << target;
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
   EXPECT_EQ(ReadBytes(target), longOld);
 
   // "Yes" and a good write: the shorter project leaves nothing of the old.
-  filesave::SetWriteFault({});
+  full_.reset();
   files.saveAnswers << target;
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);

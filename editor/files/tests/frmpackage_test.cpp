@@ -32,6 +32,7 @@
 #include "platform/dialogs.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace opstest {
 namespace {

@@ -24,6 +24,8 @@
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 class IlRecorder : public UnfollowedDocumentCalls {
  public:

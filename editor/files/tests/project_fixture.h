@@ -28,6 +28,9 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 #ifndef KELVO_FILES_GOLDEN_DIR
 #define KELVO_FILES_GOLDEN_DIR ""

@@ -17,6 +17,7 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 struct AsmResult {
   int code = 0;

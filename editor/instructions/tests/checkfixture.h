@@ -13,6 +13,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 inline void SwitchModel(Editor& ed, int32_t code) {
   FillSpecialRelayWritable(ed);

@@ -14,6 +14,7 @@
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

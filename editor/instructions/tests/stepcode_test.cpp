@@ -9,6 +9,7 @@
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/stepcode.h"
 #include "editor/instructions/tables.h"
+#include "platform/tests/scriptedsink.h"
 
 using namespace stepcode;
 

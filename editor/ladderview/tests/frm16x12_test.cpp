@@ -30,6 +30,7 @@
 #include "platform/settings.h"
 #include "editor/core/tests/programfonts.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

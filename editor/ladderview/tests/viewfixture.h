@@ -25,6 +25,7 @@
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 // The trace, the main window and the monitor as the ladder view calls them.
 class ViewForward : public TraceSink, public LadderHostFake, public MonitorViewFake {

@@ -24,6 +24,8 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/dialogs.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace {
 

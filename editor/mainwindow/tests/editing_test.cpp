@@ -3,12 +3,15 @@
 // switched from the menu, Insert a Horizontal Line, the toolbar's element,
 // Undo and Redo buttons and their tooltips; the grid and the instruction
 // list it translates to are checked after each step.
+#include <QInputDialog>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
@@ -128,6 +131,47 @@ TEST_F(EditMenuTest, ContactsBranchAndCoilThroughTheEditMenu) {
   Click("mnuEditLadderDelBranch");
   EXPECT_EQ(ed_->ladder.udtContactCells[2][0].downLink, 0);
   EXPECT_TRUE(ed_->doc.blnModified);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// Edit > Set Label: the user names the label in the label dialog; a page
+// comment row goes in above the cursor's network and the page's tab shows
+// the name. Cancelled, the dialog leaves the ladder as it was.
+TEST_F(EditMenuTest, SetLabelAsksForTheNameAndAddsThePage) {
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  Draw(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)"));
+  const auto tabs = [this] {
+    QStringList texts;
+    const QTabBar* bar = main_->LadderWindow()->SSTab1;
+    for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+    return texts;
+  };
+  CursorAt(0, 1);
+  {
+    AtModal<QInputDialog> user([](QInputDialog& d) {
+      EXPECT_EQ(d.windowTitle(), GetResText(kTextLabelEdit));
+      EXPECT_EQ(d.labelText(), GetResText(kTextLabelName));
+      d.setTextValue(QStringLiteral("PUMP"));
+      d.accept();
+    });
+    Click("mnuBookmarkSet");
+    EXPECT_EQ(user.shown, 1);
+  }
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, QStringLiteral("CMT"));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("#PUMP"));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[2].operand, QStringLiteral("Y1"));
+  EXPECT_TRUE(tabs().contains(QStringLiteral("PUMP"))) << tabs().join(u'|').toStdString();
+  EXPECT_TRUE(ed_->doc.blnModified);
+
+  ed_->doc.blnModified = false;
+  CursorAt(0, 0);
+  {
+    AtModal<QInputDialog> user([](QInputDialog& d) { d.reject(); });
+    Click("mnuBookmarkSet");
+    EXPECT_EQ(user.shown, 1);
+  }
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QStringLiteral("Y0"));
+  EXPECT_FALSE(ed_->doc.blnModified);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

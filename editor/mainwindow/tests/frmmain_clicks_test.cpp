@@ -79,7 +79,7 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
   EXPECT_EQ(ed_->view.ctl.lblCompNum[1].caption, "X5");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   // One undo step takes the change back.
-  main_->Undo();
+  Click("mnuUndo");
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X1");
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
 }

@@ -36,6 +36,8 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/tests/atmodal.h"
+#include "editor/core/tests/programfocus.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/translate/translate.h"
 #include "editor/monitor/monitorstate.h"
@@ -49,6 +51,8 @@
 #include "platform/tests/freeport.h"
 #include "platform/tests/steppingclock.h"
 #include "editor/plcsettings/frmmodemdial.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -66,7 +70,7 @@ class MainComm : public ::testing::Test {
  protected:
   static constexpr int kCom = 6;
   void SetUp() override {
-    TestApp<QApplication>();
+    TestAppOnScreen<QApplication>(QSize(1024, 768));
     QFile::remove(settings::FilePath(ProgramTitle()));
     SetTextLanguage(texts::Language::English);
     ed = std::make_unique<Editor>();
@@ -86,9 +90,8 @@ class MainComm : public ::testing::Test {
   }
   frmMain& Load() {
     main = new frmMain(*ed);
-    main->screenPixels = QSize(1024, 768);
-    main->hasFocus = [] { return true; };
     main->MDIForm_Load();
+    userAtProgram = std::make_unique<UserAtProgram>();
     return *main;
   }
   // The simulated PLC on COM 6, stored as the program's port (before Load).
@@ -107,6 +110,7 @@ class MainComm : public ::testing::Test {
   msgbox::ScriptedSink boxes;
   std::unique_ptr<Editor> ed;
   frmMain* main = nullptr;
+  std::unique_ptr<UserAtProgram> userAtProgram;
   plcsim::Fixture sim;
 };
 
@@ -130,7 +134,7 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   m.RunQueuedRequest();
   EXPECT_EQ(sim.Get("running"), "1");
   EXPECT_EQ(m.DequeueCommRequest(), QString());
-  m.Communication(QStringLiteral("Upload"));
+  m.Dispatcher().Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
 }
@@ -249,14 +253,17 @@ TEST_F(MainComm, TcpServerAcceptsPlcsimAndShowsItsComingAndGoing) {
 TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
   frmMain& m = Load();
   const quint16 port = 50123;
-  m.onTcpipDialog = [&](frmTcpipAssign3& d) {
-    d.cbConnectType->setCurrentIndex(1);
-    d.cbConnectType_Click();
-    d.txtIP->setText(QStringLiteral("127.0.0.1"));
-    d.txtPort->setText(QString::number(port));
-    d.cbOK->click();
-  };
-  Trigger("mnuConnectType");
+  {
+    AtModal<frmTcpipAssign3> user([&](frmTcpipAssign3& d) {
+      d.cbConnectType->setCurrentIndex(1);
+      d.cbConnectType_Click();
+      d.txtIP->setText(QStringLiteral("127.0.0.1"));
+      d.txtPort->setText(QString::number(port));
+      d.cbOK->click();
+    });
+    Trigger("mnuConnectType");
+    ASSERT_EQ(user.shown, 1);
+  }
   EXPECT_TRUE(ed->comm.blnTcpipOK);
   EXPECT_EQ(ed->link.intConnectType, 2);
   EXPECT_EQ(m.PanelText(2), "TCP Client");
@@ -266,17 +273,21 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
   EXPECT_EQ(m.Winsock1()->RemoteHost, "127.0.0.1");
 
   // Cancel leaves the panel as it is.
-  m.onTcpipDialog = [](frmTcpipAssign3& d) { d.cbCancel->click(); };
-  Trigger("mnuConnectType");
+  {
+    AtModal<frmTcpipAssign3> user([](frmTcpipAssign3& d) { d.cbCancel->click(); });
+    Trigger("mnuConnectType");
+    ASSERT_EQ(user.shown, 1);
+  }
   EXPECT_FALSE(ed->comm.blnTcpipOK);
   EXPECT_EQ(m.PanelText(2), "TCP Client");
 
   // Refused while monitoring.
   ed->monitorRun.blnMonitorRunning = true;
-  bool shown = false;
-  m.onTcpipDialog = [&](frmTcpipAssign3&) { shown = true; };
-  Trigger("mnuConnectType");
-  EXPECT_FALSE(shown);
+  {
+    AtModal<frmTcpipAssign3> user;
+    Trigger("mnuConnectType");
+    EXPECT_EQ(user.shown, 0);
+  }
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
 }
@@ -284,11 +295,12 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
 TEST_F(MainComm, ComPortPropertiesChoosesThePort) {
   Store("Settings", "ScanComPort", "False");
   frmMain& m = Load();
-  m.onPortDialog = [](frmCommPortAssign2& d) {
+  AtModal<frmCommPortAssign2> user([](frmCommPortAssign2& d) {
     d.Option1[5]->setChecked(true);
     d.cbOk->click();
-  };
+  });
   Trigger("mnuSystem__ComPortConfig");
+  ASSERT_EQ(user.shown, 1);
   EXPECT_EQ(ed->link.intCommPort, 5);
   EXPECT_EQ(m.PanelText(2), "COM 5");
   EXPECT_EQ(Stored("Settings", "CommPort"), "5");

@@ -50,6 +50,7 @@
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmsimphmi.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/crossref/frmprintinfo.h"
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/crossref/resourcelist.h"
@@ -245,13 +246,12 @@ TEST_F(LanguageScreens, FileDialogsBugReportAndHelpFollowTheLanguage) {
               QStringList({open, lookIn, fileName, cancel, saveAs, lookIn, fileName, cancel}).join(u'|').toStdString());
 
     QString send;
-    main_->onBugReport = [&send](frmBugReport& w) { send = w.cmdSend->text(); };
+    AtModal<frmBugReport> user([&send](frmBugReport& w) { send = w.cmdSend->text(); });
     Click("mnuHelpBugReport");
     EXPECT_EQ(send, Table(c.language, kTextSend));
     EXPECT_EQ(help->windowTitle().toStdString(), c.helpTitle);
   }
   dialogs::SetProvider(scripted);
-  main_->onBugReport = nullptr;
   help->close();
 }
 

@@ -32,8 +32,10 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "editor/core/tests/programfocus.h"
 #include "editor/core/tests/programfonts.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 // The main window as the tests load it (MainFixture lays its ladder window
 // out for 20 rows).
@@ -46,7 +48,8 @@ template <class Main = TwentyRowMain>
 class MainFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApp<QApplication>();
+    // The main window's place and size follow the screen's.
+    TestAppOnScreen<QApplication>(QSize(1024, 768));
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed_ = MakeViewEditor();
     EXPECT_TRUE(UseProgramFonts(*ed_)) << "the interface fonts are not installed";
@@ -54,9 +57,9 @@ class MainFixture : public ::testing::Test {
     ed_->start.intCaptionHeight = 34;
     ed_->start.lngUiLcid = 1033;
     main_ = new Main(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
     main_->MDIForm_Load();
+    // The user works in the program.
+    userAtProgram_ = std::make_unique<UserAtProgram>();
     // The window as high as 20 ladder rows below its frame and caption.
     main_->resize(main_->width(), ed_->start.intFrameTopHeight + ed_->start.intCaptionHeight + 16 + 20 * 31);
     ed_->doc.strFileState = QStringLiteral("New");
@@ -114,6 +117,7 @@ class MainFixture : public ::testing::Test {
 
   std::unique_ptr<Editor> ed_;
   Main* main_ = nullptr;
+  std::unique_ptr<UserAtProgram> userAtProgram_;
   msgbox::ScriptedSink boxes_;
 };
 

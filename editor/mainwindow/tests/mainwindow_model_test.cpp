@@ -38,6 +38,7 @@
 #include "platform/settings.h"
 #include "platform/tests/unwritablesettings.h"
 #include "editor/core/tests/qt_print.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/comm/dispatch.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
@@ -79,8 +80,13 @@
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "editor/core/tests/programfocus.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -168,11 +174,12 @@ void WriteProject(const QString& path, int32_t model, const QString& picture, bo
 }
 
 // The main window with the calls into later subsystems recorded.
-class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWindows {
+// The recorded tool windows come first: the main window is handed them when
+// it is made.
+class RecordingMain : public RecordingToolWindows, public frmMain, public SfcWindow {
  public:
-  explicit RecordingMain(Editor& ed) : frmMain(ed) {
+  explicit RecordingMain(Editor& ed) : frmMain(ed, this) {
     ed.roles.sfc = this;
-    UseToolWindows(this);
     if (MonitorAnswers* m = Monitor()) m->Views().Register(MonitorViewHub::Kind::List, &stepView_);
   }
   ~RecordingMain() override {
@@ -208,8 +215,12 @@ class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWind
 
 class MainWindowTest : public ::testing::Test {
  protected:
+  // The screen the program meets: the offscreen platform's, made once a
+  // test program (ctest runs each case in a program of its own).
+  virtual QSize Screen() const { return QSize(1024, 768); }
+  bool ScreenAsAsked() const { return QGuiApplication::primaryScreen()->size() == Screen(); }
   void SetUp() override {
-    TestApp<QApplication>();
+    TestAppOnScreen<QApplication>(Screen());
     ClearStore();
     SetTextLanguage(texts::Language::English);
     ed_ = std::make_unique<Editor>();
@@ -237,13 +248,16 @@ class MainWindowTest : public ::testing::Test {
     serial::SetPortPath(kCom, sim_.PtyPath());
     Store("Settings", "CommPort", QString::number(kCom));
   }
-  RecordingMain& Load(QSize screen = QSize(1024, 768)) {
+  // The main window loaded, the user working in it (its window active).
+  RecordingMain& Load() {
     main_ = new RecordingMain(*ed_);
-    main_->screenPixels = screen;
-    main_->hasFocus = [this] { return focus_; };
     main_->MDIForm_Load();
+    userAtProgram_ = std::make_unique<UserAtProgram>();
     return *main_;
   }
+  // The user turns to another program, and back.
+  void LoseFocus() { userAtProgram_->Leave(); }
+  void TakeFocus() { userAtProgram_->Return(); }
   QStringList BoxTexts() const {
     QStringList out;
     for (const auto& b : boxes_.boxes) out << b.text;
@@ -253,7 +267,7 @@ class MainWindowTest : public ::testing::Test {
   static constexpr int kCom = 6;
   std::unique_ptr<Editor> ed_;
   RecordingMain* main_ = nullptr;
-  bool focus_ = true;
+  std::unique_ptr<UserAtProgram> userAtProgram_;
   msgbox::ScriptedSink boxes_;
   plcsim::Fixture sim_;
 };
@@ -261,6 +275,7 @@ class MainWindowTest : public ::testing::Test {
 // --- Start-up ----------------------------------------------------------------
 
 TEST_F(MainWindowTest, FirstRunDefaults) {
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   RecordingMain& m = Load();
   EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(ed_->roles.mainWindow, &m);
@@ -464,7 +479,6 @@ TEST_F(MainWindowTest, ServerPortInUseIsReportedAndTheLoadGoesOn) {
   Store("TCPIP", "ConnectType", QStringLiteral("3"));
   Store("TCPIP", "LocalPort", port);
   main_ = new RecordingMain(*ed_);
-  main_->screenPixels = QSize(1024, 768);
   main_->MDIForm_Load();
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Server is running! Change the TCP/IP Port!(%1)").arg(port));
@@ -485,25 +499,26 @@ TEST_F(MainWindowTest, BadStoredValuesShowTheLoadMessageAndKeepTheirValues) {
   EXPECT_TRUE(m.isVisible());
 }
 
-TEST_F(MainWindowTest, PlacementOnSmallAndLargeScreens) {
+class MainWindowOnSmallScreen : public MainWindowTest {
+ protected:
+  QSize Screen() const override { return QSize(800, 600); }
+};
+
+TEST_F(MainWindowOnSmallScreen, PlacementLimitedToTheScreen) {
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   // 800 x 600: width limited to 800 pixels, height to the screen less 500 twips.
-  {
-    RecordingMain& m = Load(QSize(800, 600));
-    EXPECT_EQ(m.width(), 800);
-    EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 12000);
-    EXPECT_EQ(ed_->view.sngMainHeight, 600 * 15 - 500);
-    EXPECT_EQ(m.height(), (600 * 15 - 500 + 7) / 15);
-    main_->MDIForm_Unload();
-    delete main_;
-    main_ = nullptr;
-  }
+  RecordingMain& m = Load();
+  EXPECT_EQ(m.width(), 800);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 12000);
+  EXPECT_EQ(ed_->view.sngMainHeight, 600 * 15 - 500);
+  EXPECT_EQ(m.height(), (600 * 15 - 500 + 7) / 15);
+}
+
+TEST_F(MainWindowTest, PlacementOnALargeScreen) {
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   // 1024 wide: not limited.
   {
-    ClearStore();
-    ed_ = std::make_unique<Editor>();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    RecordingMain& m = Load(QSize(1024, 768));
+    RecordingMain& m = Load();
     EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
     main_->MDIForm_Unload();
     delete main_;
@@ -517,7 +532,7 @@ TEST_F(MainWindowTest, PlacementOnSmallAndLargeScreens) {
     Store("Settings", "MainTop", QStringLiteral("1500"));
     Store("Settings", "MainWidth", QStringLiteral("9000"));
     Store("Settings", "MainHeight", QStringLiteral("7500"));
-    RecordingMain& m = Load(QSize(1024, 768));
+    RecordingMain& m = Load();
     EXPECT_EQ(m.pos(), QPoint(0, 100));
     EXPECT_EQ(m.size(), QSize(600, 500));
   }
@@ -872,7 +887,7 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
   // "CommMonitorPage" is dropped. What the PLC had heard of each step when
   // the step repainted the views: run, stop, nothing, enable all, disable
   // all, nothing.
-  m.Communication(QString());  // the link made usable: the port the steps talk through
+  m.Dispatcher().Communication(QString());  // the link made usable: the port the steps talk through
   ASSERT_TRUE(m.MSComm1.isOpen());
   ed_->monitorRun.blnMonitorAbort = false;
   ed_->monitorRun.blnMonitorRunning = true;
@@ -906,13 +921,13 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   EXPECT_TRUE(m.tmMonitor->isActive());
   EXPECT_EQ(m.tmMonitor->interval(), 100);
 
-  focus_ = false;
+  LoseFocus();
   activeDuringStep = true;
   m.tmMonitor_Timer();
   EXPECT_FALSE(activeDuringStep);
   EXPECT_TRUE(m.tmMonitor->isActive());
   EXPECT_EQ(m.tmMonitor->interval(), 200);
-  focus_ = true;
+  TakeFocus();
   m.tmMonitor_Timer();
   EXPECT_EQ(m.tmMonitor->interval(), 100);
 
@@ -1109,13 +1124,13 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
 
-  focus_ = false;
+  LoseFocus();
   m.Timer1_Timer();
   EXPECT_FALSE(m.MSComm1.isOpen());
   EXPECT_TRUE(m.blnLostFocus());
   m.Timer1_Timer();
   EXPECT_FALSE(m.MSComm1.isOpen());
-  focus_ = true;
+  TakeFocus();
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_FALSE(m.blnLostFocus());
@@ -1123,26 +1138,26 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
   // A modem link keeps the port; so does a running PLC information window
   // (the switch stands still).
   ed_->link.blnModem = true;
-  focus_ = false;
+  LoseFocus();
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
-  focus_ = true;
+  TakeFocus();
   m.Timer1_Timer();
   ed_->link.blnModem = false;
   ed_->main.blnPlcInfoOpen = true;
-  focus_ = false;
+  LoseFocus();
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_FALSE(m.blnLostFocus());
   ed_->main.blnPlcInfoOpen = false;
-  focus_ = true;
+  TakeFocus();
   m.Timer1_Timer();
 
   // A port that was already closed is not opened when the focus returns.
   m.MSComm1.close();
-  focus_ = false;
+  LoseFocus();
   m.Timer1_Timer();
-  focus_ = true;
+  TakeFocus();
   m.Timer1_Timer();
   EXPECT_FALSE(m.MSComm1.isOpen());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
@@ -1243,7 +1258,6 @@ TEST_F(MainWindowTest, ProjectNamedOnTheCommandLineIsOpened) {
   env.commandLine = QStringLiteral("\"") + p + QStringLiteral("\"");
   env.createMainWindow = [this](Editor& ed) -> QWidget* {
     main_ = new RecordingMain(ed);
-    main_->screenPixels = QSize(1024, 768);
     main_->MDIForm_Load();
     return main_;
   };

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "editor/comm/commstate.h"
+#include "editor/comm/dispatch.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/transaction.h"
@@ -42,6 +43,8 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/tests/atmodal.h"
+#include "editor/core/tests/programfocus.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/entry/entrystate.h"
 #include "editor/files/frmpackage.h"
@@ -69,6 +72,9 @@
 #include "tools/plcsim/fixture.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -140,7 +146,7 @@ class MenuMain : public frmMain,
 class MenusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApp<QApplication>();
+    TestAppOnScreen<QApplication>(QSize(1024, 768));
     QFile::remove(settings::FilePath(ProgramTitle()));
     SetTextLanguage(texts::Language::English);
     ed = std::make_unique<Editor>();
@@ -148,9 +154,8 @@ class MenusTest : public ::testing::Test {
     ed->start.intCaptionHeight = 34;
     ed->start.lngUiLcid = 1033;
     main = new MenuMain(*ed);
-    main->screenPixels = QSize(1024, 768);
-    main->hasFocus = [] { return true; };
     main->MDIForm_Load();
+    userAtProgram = std::make_unique<UserAtProgram>();
     ed->model.lngPlcType = kModelKY2;
     SetPlcType(*ed, kModelKY2);
     main->calls.clear();
@@ -229,6 +234,7 @@ class MenusTest : public ::testing::Test {
   static constexpr int kCom = 6;
   std::unique_ptr<Editor> ed;
   MenuMain* main = nullptr;
+  std::unique_ptr<UserAtProgram> userAtProgram;
   msgbox::ScriptedSink boxes;
   plcsim::Fixture sim;
   bool simStarted = false;
@@ -550,14 +556,15 @@ TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
 
 TEST_F(MenusTest, StationNumberDialogFromTheMenu) {
   ed->link.strStNo = QStringLiteral("0A");
-  main->onStationDialog = [](frmSetting_StNo_Zt& w) {
+  AtModal<frmSetting_StNo_Zt> user([](frmSetting_StNo_Zt& w) {
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("10"));
     w.cboStNo->setEditText(QStringLiteral("300"));
     w.cmdOK->click();
     w.cboStNo->setEditText(QStringLiteral("abc"));
     w.cmdOK->click();
-  };
+  });
   Run("mnuSystem__StNo_Setting_Zt");
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextLegalStationNumber)}));
   EXPECT_EQ(ed->link.strStNo, QStringLiteral("00"));
 }
@@ -600,10 +607,10 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
 TEST_F(MenusTest, FirstPortStationThroughTheMenu) {
   StartPlc();
   if (HasFatalFailure()) return;
-  main->onCP1Dialog = [](frmSetting_StNo_CP1& w) {
+  AtModal<frmSetting_StNo_CP1> user([](frmSetting_StNo_CP1& w) {
     w.cboStNo->setCurrentIndex(3);
     w.cmdOK->click();
-  };
+  });
   // The command makes the link usable first: it opens the port.
   ASSERT_FALSE(main->MSComm1.isOpen());
   Run("mnuSystem__StNo_Setting_CP1");
@@ -618,11 +625,11 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   StartPlc({QStringLiteral("--running")});
   if (HasFatalFailure()) return;
   bool windowShown = false;
-  main->onPackageWindow = [&](frmPackage& w) {
+  AtModal<frmPackage> user([&](frmPackage& w) {
     windowShown = true;
     EXPECT_TRUE(ed->pkg.blnPackageOpen);
     w.cmdCancel->click();
-  };
+  });
   // A changed project with a ladder, its folder a temporary one.
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -709,7 +716,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   ed->doc.blnParsingOK = true;
   SetProgramVersion(1, 73, 4);  // the download records the editor's version
   boxes.Answers({msgbox::Yes});
-  main->Communication(QStringLiteral("Download"));
+  main->Dispatcher().Communication(QStringLiteral("Download"));
   ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk)) << Codes().join(u' ').toStdString();
   boxes.boxes.clear();
 

@@ -22,6 +22,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/editing/editcursor.h"
@@ -323,9 +324,11 @@ TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {
 TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   Draw("X0 X1 ~ (Y0)");
   QStringList popups;
-  main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName() << menu.title(); };
-  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
-  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  {
+    AtPopup user([&](QMenu& menu) { popups << menu.objectName() << menu.title(); });
+    QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+    QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  }
   ASSERT_FALSE(popups.isEmpty());
   EXPECT_EQ(popups[0], main_->Menu(QStringLiteral("mnuEdit2"))->objectName());
   EXPECT_FALSE(Enabled("mnuCut2"));
@@ -333,27 +336,34 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   EXPECT_FALSE(Enabled("mnuPaste2"));
   // With a mark: Cut and Copy.
   Drag(Centre(0, 0), Centre(1, 0));
-  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
-  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
+  {
+    AtPopup user;
+    QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
+    QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
+    EXPECT_EQ(user.shown, 1);
+  }
   EXPECT_TRUE(Enabled("mnuCut2"));
   EXPECT_TRUE(Enabled("mnuCopy2"));
   EXPECT_TRUE(ed_->ladder.blnMarkApplied);
   // While monitoring: the number-system menu, with the monitor held.
   ed_->monitorRun.blnMonitorRunning = true;
   bool hold = false;
-  main_->onLadderPopup = [&](QMenu&) { hold = ed_->main.blnMonitorHold; };
-  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
-  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  {
+    AtPopup user([&](QMenu&) { hold = ed_->main.blnMonitorHold; });
+    QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+    QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  }
   EXPECT_TRUE(hold);
   EXPECT_FALSE(ed_->main.blnMonitorHold);
   ed_->monitorRun.blnMonitorRunning = false;
   // With the instruction list open: nothing.
   ed_->view.blnInstListOpen = true;
-  popups.clear();
-  main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName(); };
-  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
-  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
-  EXPECT_TRUE(popups.isEmpty());
+  {
+    AtPopup user;
+    QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+    QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+    EXPECT_EQ(user.shown, 0);
+  }
 }
 
 }  // namespace

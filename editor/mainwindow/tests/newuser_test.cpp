@@ -27,6 +27,7 @@
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/dialogs.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "editor/mainwindow/frmmain_toolwindows.h"
 
 // The tool windows the main window's menus and close ask, recorded: a main
-// window of a test derives from it and hands itself in (UseToolWindows).
+// window of a test derives from it and hands itself to frmMain's
+// constructor.
 class RecordingToolWindows : public ToolWindows {
  public:
   QStringList calls;

@@ -32,6 +32,7 @@
 #include "platform/settings.h"
 #include "platform/tests/unwritablesettings.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

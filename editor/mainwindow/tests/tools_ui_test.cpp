@@ -34,6 +34,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/chart/chartstate.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/bugreport.h"
 #include "editor/mainwindow/frmbugreport.h"
@@ -48,13 +49,17 @@
 #include "editor/mainwindow/tests/ftpstub.h"
 #include "editor/mainwindow/tests/httpstub.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/mainwindow/tests/urlrecorder.h"
 #include "editor/mainwindow/versioncheck.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/manualclock.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/tests/unwritablesettings.h"
 
 namespace {
@@ -64,20 +69,16 @@ namespace {
 VersionUpdateHost& VersionHost(Editor& ed) { return *static_cast<VersionUpdateHost*>(ed.roles.versionWindow); }
 
 // The main window with the windows of later subsystems recorded.
-class ToolsMain : public TwentyRowMain, public RecordingToolWindows {
+// The recorded tool windows come first: the main window is handed them
+// when it is made.
+class ToolsMain : public RecordingToolWindows, public TwentyRowMain {
  public:
-  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { UseToolWindows(this); }
+  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed, this) {}
 };
 
 class ToolsMenuTest : public MainFixture<ToolsMain> {
  protected:
-  void SetUp() override {
-    MainFixture::SetUp();
-    main_->openUrl = [this](const QUrl& url) {
-      opened << url.toString();
-      return true;
-    };
-  }
+  void SetUp() override { MainFixture::SetUp(); }
   QStringList Texts() const {
     QStringList t;
     for (const auto& b : boxes_.boxes) t << b.text;
@@ -107,7 +108,9 @@ class ToolsMenuTest : public MainFixture<ToolsMain> {
     const auto* page = help ? help->findChild<QTextBrowser*>(QStringLiteral("txtHelp")) : nullptr;
     return page ? page->source().toString() : QString();
   }
-  QStringList opened;
+  // The addresses handed to the desktop's browser.
+  UrlRecorder browser;
+  QStringList& opened = browser.opened;
 };
 
 TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
@@ -686,7 +689,7 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
 }
 
 TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
-  TestApp<QApplication>();
+  TestAppOnScreen<QApplication>(QSize(1024, 768));
   QFile::remove(settings::FilePath(ProgramTitle()));
   HttpStub server;
   server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");
@@ -705,8 +708,6 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
   env.askModelOnFirstRun = false;
   env.createMainWindow = [&](Editor& e) -> QWidget* {
     main = new ToolsMain(e);
-    main->screenPixels = QSize(1024, 768);
-    main->hasFocus = [] { return true; };
     VersionHost(e).setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
     VersionHost(e).drive = [&](frmVersionUpdate& w) {
       shown << w.cmdDownload->text();
@@ -733,7 +734,7 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
   SaveReportUser("Ann", "ann@example.com");
   QTemporaryDir dir;
   int shown = 0;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     ++shown;
     EXPECT_EQ(w.windowTitle(), "Bug Report");
     EXPECT_EQ(w.txtFtp->text(), "127.0.0.1");
@@ -742,7 +743,7 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
     w.txtFtp->setText("127.0.0.1:1");
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_EQ(shown, 1);
   ASSERT_EQ(boxes_.boxes.size(), 1);
@@ -765,11 +766,11 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
   SaveMainSetting("Settings", "BugReportPassword", "20240302");
   QTemporaryDir dir;
   FtpStub server;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     w.reportFolder = dir.path();
     w.txtFtp->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   QFile report(QDir(dir.path()).filePath("20240302090507.txt"));
@@ -784,11 +785,11 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
 
 TEST_F(ToolsMenuTest, BugReportWithoutServerDoesNothing) {
   QTemporaryDir dir;
-  main_->onBugReport = [&](frmBugReport& w) {
+  AtModal<frmBugReport> user([&](frmBugReport& w) {
     w.reportFolder = dir.path();
     w.txtFtp->clear();
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
-  };
+  });
   Click("mnuHelpBugReport");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -803,7 +804,7 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
   } cases[] = {{true, true, "Bob"}, {true, false, "Ann"}, {false, true, "Ann"}};
   for (const auto& c : cases) {
     SaveReportUser("Ann", "ann@example.com");
-    main_->onUserInfo = [&](frmBugReportEmail& w) {
+    AtModal<frmBugReportEmail> user([&](frmBugReportEmail& w) {
       EXPECT_EQ(w.windowTitle(), GetResText(kTextUserInfo));
       EXPECT_EQ(w.lblName->text(), GetResText(kTextNameLabel));
       EXPECT_EQ(w.txtName->text(), "Ann");
@@ -813,7 +814,7 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
         QTest::keyClicks(w.txtName, "Bob");
       }
       QTest::mouseClick(c.ok ? w.cmdOK : w.cmdCancel, Qt::LeftButton);
-    };
+    });
     Click("mnuHelpUserInfo");
     EXPECT_EQ(ReportUser(), c.user);
     EXPECT_EQ(ReportEmail(), "ann@example.com");
@@ -826,9 +827,7 @@ TEST_F(ToolsMenuTest, UserInfoThatCannotBeSavedIsSaidOverItsWindow) {
   SaveReportUser("Ann", "ann@example.com");
   const UnwritableSettings unwritable;
   ASSERT_TRUE(unwritable.Moved());
-  int shown = 0;
-  main_->onUserInfo = [&](frmBugReportEmail& w) {
-    ++shown;
+  AtModal<frmBugReportEmail> user([&](frmBugReportEmail& w) {
     w.txtName->clear();
     QTest::keyClicks(w.txtName, "Bob");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
@@ -837,9 +836,9 @@ TEST_F(ToolsMenuTest, UserInfoThatCannotBeSavedIsSaidOverItsWindow) {
     EXPECT_EQ(boxes_.boxes[0].text, "The settings cannot be saved: " + unwritable.Reason());
     EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
     EXPECT_EQ(boxes_.boxes[0].owner, &w);
-  };
+  });
   Click("mnuHelpUserInfo");
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(boxes_.boxes.size(), 1);
   EXPECT_TRUE(unwritable.KeptText(ProgramTitle()).contains("User=Ann"));
 }
@@ -862,7 +861,7 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   ReportUnexpectedError(*ed_, "File was broken! (row 4)");
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[1].text, GetResText(kTextUnpredictableError) + "\r\n");
-  EXPECT_EQ(boxes_.boxes[1].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(boxes_.boxes[1]), msgbox::YesNo);
   EXPECT_EQ(files.saveAnswers.size(), 0);
   EXPECT_EQ(files.fileRequests.size(), 1);
 }

@@ -213,22 +213,10 @@ class WindowFit : public MainFixture<> {
   // Opens the program on one screen of the given size: the offscreen
   // platform reads its screens from a file.
   void Open(const QSize& screen) {
-    if (!QCoreApplication::instance() && !OnRealDisplay()) {
-      const QString file = QDir::temp().filePath(
-          QStringLiteral("kelvo_screen_%1x%2_%3.json").arg(screen.width()).arg(screen.height()).arg(QCoreApplication::applicationPid()));
-      QFile f(file);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "dpi": 96, "dpr": 1}]})")
-                  .arg(screen.width())
-                  .arg(screen.height())
-                  .toUtf8());
-      f.close();
-      qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + file).toLocal8Bit());
-    }
+    if (!OnRealDisplay()) TestAppOnScreen<QApplication>(screen);
     MainFixture<>::SetUp();
     ApplyUiFont(*ed_, main_);
     screen_ = screen;
-    main_->screenPixels = screen;
     ShowLadderWindow();
     // The main window over the whole screen, its frame inside it.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
@@ -540,7 +528,7 @@ TEST_F(WindowFit, DialogWidenedToItsTitleInTheTitleBarFont) {
   ApplyUiLanguage(*ed_, texts::Language::English);
   // The program's own dialogs whose titles were cut.
   const std::function<QDialog*()> dialogs[] = {
-      [&] { return new frmCommPortAssign2(*ed_, {}, main_); },
+      [&] { return new frmCommPortAssign2(*ed_, main_); },
       [&] { return new frmSetting_Contact(*ed_, main_); },
       [&] { return new frmSetting_Register(*ed_, main_); },
       [&] { return new frmSetting_StNo_CP1(*ed_, main_); },

@@ -28,6 +28,7 @@
 #include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 #include "platform/twips.h"
 
 namespace {

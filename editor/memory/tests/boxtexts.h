@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 inline QStringList BoxTexts(const msgbox::ScriptedSink& sink) {
   QStringList out;

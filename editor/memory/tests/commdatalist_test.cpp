@@ -27,6 +27,7 @@
 #include "editor/memory/frmcommdatalist.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

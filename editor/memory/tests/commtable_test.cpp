@@ -14,6 +14,7 @@
 #include "editor/instructions/tables.h"
 #include "editor/memory/commtable.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

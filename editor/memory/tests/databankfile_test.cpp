@@ -16,6 +16,7 @@
 #include "editor/memory/databankfile.h"
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -34,8 +34,10 @@
 #include "editor/memory/tests/unreadablefiles.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
-#include "platform/tests/realmessagebox.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -406,7 +408,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       Trigger("mnuSave");
     }
-    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), FullDisk::Reason() + " (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(AsksToSave());
     EXPECT_TRUE(w->isVisible());

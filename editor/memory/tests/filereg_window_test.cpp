@@ -34,6 +34,8 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -243,7 +245,7 @@ TEST_F(FileRegWindow, SaveAsFailureNamesTheFile) {
     sink.Answers({msgbox::Yes});
     Trigger(1, "mnuFileSaveAs");
   }
-  EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
+  EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), FullDisk::Reason() + " (" + path + ")"}));
   EXPECT_EQ(ContentsOf(path), kOldContents);
   EXPECT_TRUE(w->isVisible());
 }

@@ -14,6 +14,7 @@
 #include "editor/memory/fileregplan.h"
 #include "editor/memory/tests/regtables.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(FileRegPlanTest, HandBack) {
   EXPECT_EQ(s.boxes[0].text, GetResText(kTextBmpEditTooBig));
   EXPECT_TRUE(s.boxes[0].text.contains("\r\nDo you give up Bmp Edit?"));
   EXPECT_EQ(s.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(s.boxes[0].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(s.boxes[0]), msgbox::YesNo);
   EXPECT_EQ(s.boxes[1].text, GetResText(kTextCommTableTooBig));
   EXPECT_EQ(s.boxes[1].Icon(), 0);
   EXPECT_EQ(m.intBmpArea[0], 1000);

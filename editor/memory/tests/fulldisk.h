@@ -1,15 +1,13 @@
-// A file that is there before a save, and a disk that is full while a
-// FullDisk lives: every write through the save path fails with the reason
-// a full disk gives.
+// A file that is there before a save (a disk that fills up while a save
+// runs: platform/tests/fulldisk.h).
 #pragma once
 
 #include <QFile>
 #include <QString>
 
-#include "platform/filesave.h"
+#include "platform/tests/fulldisk.h"
 
 inline constexpr char kOldContents[] = "old contents";
-inline constexpr char kFullDiskReason[] = "No space left on device";
 
 inline bool WriteOldFile(const QString& path) {
   QFile old(path);
@@ -20,13 +18,3 @@ inline QByteArray ContentsOf(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-struct FullDisk {
-  FullDisk() {
-    filesave::SetWriteFault([](const QString&, const QByteArray&, QString* error) {
-      *error = QString::fromLatin1(kFullDiskReason);
-      return false;
-    });
-  }
-  ~FullDisk() { filesave::SetWriteFault({}); }
-};

@@ -14,6 +14,7 @@
 #include "editor/memory/holdareagrid.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -42,6 +42,8 @@
 #include "platform/messagebox.h"
 #include "platform/tests/leftovers.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace holdareatest {
 
@@ -584,7 +586,7 @@ TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       d.Trigger("mnuSave");
     }
-    EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), FullDisk::Reason() + " (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(w->isVisible());
   }

@@ -28,6 +28,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
 #include "protocol/commcommand.h"
+#include "platform/tests/portpaths.h"
 #include "tools/plcsim/fixture.h"
 
 namespace monitorbench {

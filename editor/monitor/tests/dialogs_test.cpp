@@ -12,6 +12,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/settingdialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -51,6 +51,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/tests/filepermissions.h"
+#include "platform/tests/portpaths.h"
 #include "platform/tests/readonlyfolder.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/unwritablesettings.h"

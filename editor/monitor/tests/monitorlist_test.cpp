@@ -21,6 +21,7 @@
 #include "editor/monitor/monitorlist.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -28,8 +28,11 @@
 #include "platform/dialogs.h"
 #include "platform/filesave.h"
 #include "platform/serialport.h"
+#include "platform/tests/fulldisk.h"
 #include "platform/twips.h"
 #include "platform/tests/leftovers.h"
+#include "platform/tests/portpaths.h"
+#include "platform/tests/scriptedprovider.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -375,16 +378,14 @@ TEST_F(MonitorPageUi, FailedSaveKeepsThePagesChanged) {
   const QString path = dir.filePath(QStringLiteral("pages.MP"));
   TypeDevice(1, 0, QStringLiteral("D5"));
   ASSERT_TRUE(page->Pages().blnPageChanged);
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
   boxes_.boxes.clear();
   files.saveAnswers << path;
-  page->Action("mnuSave")->trigger();
-  filesave::SetWriteFault({});
+  {
+    FullDisk full;
+    page->Action("mnuSave")->trigger();
+  }
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, path + ": Disk full");
+  EXPECT_EQ(boxes_.boxes[0].text, path + ": " + FullDisk::Reason());
   EXPECT_TRUE(page->Pages().blnPageChanged);
   EXPECT_FALSE(QFile::exists(path));
 }

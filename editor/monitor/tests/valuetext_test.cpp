@@ -8,6 +8,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "editor/plcsettings/sysprogimage.h"
 #include "platform/filesave.h"
 #include "platform/messagebox.h"
+#include "platform/tests/fulldisk.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -213,15 +215,14 @@ TEST_F(SysPgmImageTest, FailedConversionWriteKeepsTheOldFile) {
     old.write("old image");
   }
   msgbox::ScriptedSink sink;
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
-  const bool converted = ConvertSysPgmImage(*ed, chosen);
-  filesave::SetWriteFault({});
+  bool converted = true;
+  {
+    FullDisk full;
+    converted = ConvertSysPgmImage(*ed, chosen);
+  }
   EXPECT_FALSE(converted);
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, "Disk full\r\n" + chosen + ".bin");
+  EXPECT_EQ(sink.boxes[0].text, FullDisk::Reason() + "\r\n" + chosen + ".bin");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
   QFile f(chosen + ".bin");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

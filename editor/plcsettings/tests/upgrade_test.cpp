@@ -19,6 +19,7 @@
 #include "editor/plcsettings/frmugplcsyspgm.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace plcwin {
 namespace {

@@ -33,6 +33,7 @@
 #include "editor/print/tests/printprograms.h"
 #include "platform/messagebox.h"
 #include "platform/tests/benchrun.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

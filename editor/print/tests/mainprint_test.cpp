@@ -20,6 +20,7 @@
 #include "editor/print/printwindows.h"
 #include "editor/print/tests/printdialogwindow.h"
 #include "platform/dialogs.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace {
 

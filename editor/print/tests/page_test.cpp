@@ -9,6 +9,7 @@
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/tests/printfixture.h"
+#include "editor/print/tests/recordingprinttarget.h"
 #include "platform/vb.h"
 
 namespace {

@@ -15,6 +15,8 @@
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
 #include "editor/print/tests/pdfpages.h"
+#include "editor/print/tests/recordingprinttarget.h"
+#include "platform/tests/scriptedsink.h"
 
 class PrintTest : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "platform/vb.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
+#include "platform/tests/scriptedprovider.h"
 
 namespace {
 

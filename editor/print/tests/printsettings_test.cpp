@@ -11,6 +11,7 @@
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printsettings.h"
 #include "editor/print/tests/printfixture.h"
+#include "editor/print/tests/recordingprinttarget.h"
 #include "editor/print/titlepage.h"
 #include "platform/settings.h"
 

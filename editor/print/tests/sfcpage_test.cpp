@@ -17,6 +17,7 @@
 #include "editor/print/printerpage.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
+#include "editor/print/tests/recordingprinttarget.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 

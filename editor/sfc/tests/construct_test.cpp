@@ -15,6 +15,7 @@
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/tests/chartdump.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

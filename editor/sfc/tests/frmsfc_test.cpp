@@ -42,6 +42,7 @@
 #include "editor/core/textids.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/tests/scriptedprovider.h"
 #include "platform/tests/unwritablesettings.h"
 
 namespace {

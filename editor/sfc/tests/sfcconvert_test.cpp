@@ -27,6 +27,7 @@
 #include "editor/sfc/tests/scriptedentry.h"
 #include "editor/translate/stepladder.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_P(ConvertTest, LadderAfter) {
   EXPECT_TRUE(RunConvert(ed)) << c.name;
   EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Do you want to clear the unused Step Ladder when Convert?")});
   ASSERT_FALSE(boxes.boxes.isEmpty());
-  EXPECT_EQ(boxes.boxes[0].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(boxes.boxes[0]), msgbox::YesNo);
   EXPECT_EQ(Snapshot(ed, kRows), Expected(QString::fromUtf8(c.result), ed.ladder.intLadderLength)) << c.name;
   EXPECT_FALSE(ed.sfc.blnSfcModified);
   EXPECT_TRUE(ed.doc.blnModified) << "the program is marked modified";

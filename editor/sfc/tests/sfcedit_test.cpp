@@ -19,6 +19,7 @@
 #include "editor/sfc/tests/chartdump.h"
 #include "editor/sfc/tests/scriptedentry.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "editor/sfc/tests/chartdump.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedprovider.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

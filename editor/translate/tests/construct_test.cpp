@@ -16,6 +16,7 @@
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

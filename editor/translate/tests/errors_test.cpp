@@ -10,6 +10,7 @@
 #include "translatefixture.h"
 #include "editor/core/tests/case_name.h"
 #include "editor/core/textids.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace {
 

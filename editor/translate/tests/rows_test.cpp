@@ -18,16 +18,16 @@ X1 ~ |(Y2)
 J:3 ~ (Y3)
 )");
   ed().ladder.udtContactCells[4][3].upLink = 1;  // a link left in an empty row
-  EXPECT_EQ(IsRowUsed(ed(), 0), -1);
-  EXPECT_EQ(IsRowUsed(ed(), 1), -1) << "an output cell alone makes a row used";
-  EXPECT_EQ(IsRowUsed(ed(), 3), 0);
-  EXPECT_EQ(IsRowUsed(ed(), -1), 0);
-  EXPECT_EQ(IsRowUsed(ed(), kLadderRows), 0);
-  EXPECT_EQ(IsNetworkStartRow(ed(), 0), -1);
-  EXPECT_EQ(IsNetworkStartRow(ed(), 3), 0);
-  EXPECT_EQ(IsNetworkStartRow(ed(), 4), 0) << "the output cell's up-link";
-  EXPECT_EQ(RowLinksDown(ed(), 3), -1);
-  EXPECT_EQ(RowLinksDown(ed(), 0), 0);
+  EXPECT_TRUE(IsRowUsed(ed(), 0));
+  EXPECT_TRUE(IsRowUsed(ed(), 1)) << "an output cell alone makes a row used";
+  EXPECT_FALSE(IsRowUsed(ed(), 3));
+  EXPECT_FALSE(IsRowUsed(ed(), -1));
+  EXPECT_FALSE(IsRowUsed(ed(), kLadderRows));
+  EXPECT_TRUE(IsNetworkStartRow(ed(), 0));
+  EXPECT_FALSE(IsNetworkStartRow(ed(), 3));
+  EXPECT_FALSE(IsNetworkStartRow(ed(), 4)) << "the output cell's up-link";
+  EXPECT_TRUE(RowLinksDown(ed(), 3));
+  EXPECT_FALSE(RowLinksDown(ed(), 0));
 
   int16_t row = 2;
   SkipToNextUsedRow(ed(), row, 7);

@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/translate/translatestate.h"
+#include "platform/tests/scriptedsink.h"
 #include "translatefixture.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(SyntaxTest, UnreferencedLabelAsks) {
   boxes_.Answer(msgbox::Yes);
   EXPECT_TRUE(Check(picture));
   EXPECT_EQ(Boxes(), QStringList{question});
-  EXPECT_EQ(boxes_.boxes[0].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(msgbox::ButtonsOf(boxes_.boxes[0]), msgbox::YesNo);
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   boxes_.boxes.clear();
   boxes_.Answer(msgbox::No);

@@ -28,6 +28,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/tests/benchmemory.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 namespace translatebench {
 

@@ -25,6 +25,8 @@
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/tests/manualclock.h"
+#include "platform/tests/scriptedsink.h"
 
 // The ladder view as the translation sees it: a viewport, scroll bars that
 // move the row offset, and the cursor placed last.

@@ -1,6 +1,7 @@
 // A program on a serial port, for the tests of plcsim's pseudo-terminal. It
-// opens the port as every program of the toolset does (serial::CommPort:
-// a lock file, the exclusive flag) and then
+// maps COM1 to the device in the settings, as a user does, and opens the
+// port as every program of the toolset does (serial::CommPort: a lock file,
+// the exclusive flag), then
 //   plcsim_portclient hold DEVICE      prints "OPEN" and holds the port until it is killed
 //   plcsim_portclient ask DEVICE HEX   sends the bytes and prints "REPLY " and the reply in hex
 // A port that does not open prints "FAIL ", the error number and its text,
@@ -8,6 +9,7 @@
 // capability: root opens a terminal whatever its exclusive flag says, a user
 // does not.
 #include "platform/serialport.h"
+#include "platform/tests/portpaths.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -52,9 +54,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: plcsim_portclient hold DEVICE | ask DEVICE HEX\n");
     return 2;
   }
+  serial::SetPortPath(1, args.at(2));
   serial::CommPort port;
-  port.setDevicePath(args.at(2));
-  if (!port.setSettings(QStringLiteral("19200,N,8,1")) || !port.open()) {
+  if (!port.setCommPort(1) || !port.setSettings(QStringLiteral("19200,N,8,1")) || !port.open()) {
     std::printf("FAIL %d %s\n", port.lastError(), qPrintable(port.lastErrorText()));
     return 1;
   }

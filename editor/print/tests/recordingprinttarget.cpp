@@ -1,5 +1,4 @@
-// The recording print target.
-#include "editor/print/printtarget.h"
+#include "editor/print/tests/recordingprinttarget.h"
 
 void RecordingPrintTarget::SetFont(const QString& name, double pointSize) {
   font_ = name;
