@@ -104,7 +104,6 @@ QStringList ComPortPaths() {
   for (int n = 1; n <= kMaxComPort; ++n) paths << PortPath(n);
   return paths;
 }
-void SetPortPath(int, const QString&) {}
 
 CommPort::CommPort() { States()[this]; }
 
@@ -126,7 +125,7 @@ bool CommPort::setCommPort(int n) {
   return true;
 }
 
-QString CommPort::devicePath() const { return devicePath_.isEmpty() ? PortPath(port_) : devicePath_; }
+QString CommPort::devicePath() const { return PortPath(port_); }
 
 bool CommPort::setSettings(const QString& text) {
   settings_ = text;
