@@ -49,10 +49,14 @@ void ClearLadderGrid(Editor& ed, bool withStepTexts) {
       if (t) t->ClearNetworkEntry(static_cast<int16_t>(row));
     }
   }
+  // Most cells are blank already: those are left as they are.
   const typLadderCell blankCell{};
   for (std::vector<typLadderCell>& column : ed.ladder.udtContactCells)
-    std::fill(column.begin(), column.end(), blankCell);
-  std::fill(ed.ladder.udtOcfCells.begin(), ed.ladder.udtOcfCells.end(), typLadderRow{});
+    for (typLadderCell& cell : column)
+      if (!cell.IsBlank()) cell = blankCell;
+  const typLadderRow blankRow{};
+  for (typLadderRow& row : ed.ladder.udtOcfCells)
+    if (!row.IsBlank()) row = blankRow;
 }
 
 void ClearProgramWords(Editor& ed) {
