@@ -48,6 +48,9 @@ MODEL_ORDER = [
 # with the main window (which creates the others) on top.
 UI_ORDER = [
     "platform_ui",
+    # The toolbar pictures' drawings (Qt Gui), which the build draws into
+    # editor_core_ui (editor/core/CMakeLists.txt).
+    "editor_core_pictures",
     "editor_core_ui", "editor_instructions_ui", "editor_translate_ui", "editor_files_ui",
     "editor_ladderview_ui", "editor_editing_ui", "editor_comm_ui", "editor_entry_ui",
     "editor_monitor_ui", "editor_plcsettings_ui", "editor_memory_ui", "editor_crossref_ui",

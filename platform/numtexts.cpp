@@ -11,19 +11,26 @@
 namespace texts {
 namespace {
 
+// The text after the tab with its escapes (\n, \t, \r, \\) undone; the runs
+// between escapes are copied whole.
 QString Unescape(QStringView s) {
+  qsizetype slash = s.indexOf(u'\\');
+  if (slash < 0) return s.toString();
   QString out;
   out.reserve(s.size());
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == u'\\' && i + 1 < s.size()) {
-      const QChar n = s[i + 1];
-      if (n == u'n') { out.append(u'\n'); ++i; continue; }
-      if (n == u't') { out.append(u'\t'); ++i; continue; }
-      if (n == u'r') { out.append(u'\r'); ++i; continue; }
-      if (n == u'\\') { out.append(u'\\'); ++i; continue; }
-    }
-    out.append(s[i]);
+  qsizetype from = 0;
+  while (slash >= 0 && slash + 1 < s.size()) {
+    out.append(s.mid(from, slash - from));
+    const QChar n = s[slash + 1];
+    if (n == u'n') out.append(u'\n');
+    else if (n == u't') out.append(u'\t');
+    else if (n == u'r') out.append(u'\r');
+    else if (n == u'\\') out.append(u'\\');
+    else out.append(s.mid(slash, 2));
+    from = slash + 2;
+    slash = s.indexOf(u'\\', from);
   }
+  out.append(s.mid(from));
   return out;
 }
 
@@ -32,7 +39,13 @@ QString Unescape(QStringView s) {
 ParsedTable ParseTable(const QByteArray& content) {
   ParsedTable t;
   const QString all = QString::fromUtf8(content);
-  for (QStringView line : QStringView(all).split(u'\n')) {
+  const QStringView rest(all);
+  t.texts.reserve(rest.count(u'\n') + 1);
+  for (qsizetype from = 0; from < rest.size();) {
+    qsizetype end = rest.indexOf(u'\n', from);
+    if (end < 0) end = rest.size();
+    QStringView line = rest.mid(from, end - from);
+    from = end + 1;
     if (line.endsWith(u'\r')) line.chop(1);
     if (line.isEmpty()) continue;
     const qsizetype tab = line.indexOf(u'\t');

@@ -1,5 +1,7 @@
 #include "ladder.h"
 
+#include <algorithm>
+
 #include "editor/core/areastate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -40,14 +42,21 @@ void ClearGridRowRecord(Editor& ed, int row) {
 void ClearLadderGrid(Editor& ed, bool withStepTexts) {
   // Every row, up to 8232: rows past 8191 that an earlier project used must
   // not reappear in the next one.
-  for (int row = 0; row < kLadderRows; ++row) {
-    if (withStepTexts) {
+  if (withStepTexts) {
+    NetworkTableHost* t = ed.roles.networkTable;
+    for (int row = 0; row < kLadderRows; ++row) {
       ed.prog.strRowStepNo[row].clear();
-      if (NetworkTableHost* t = ed.roles.networkTable) t->ClearNetworkEntry(static_cast<int16_t>(row));
+      if (t) t->ClearNetworkEntry(static_cast<int16_t>(row));
     }
-    for (int column = 0; column < kLadderColumns; ++column) ClearGridCell(ed, column, row);
-    ClearGridRowRecord(ed, row);
   }
+  // Most cells are blank already: those are left as they are.
+  const typLadderCell blankCell{};
+  for (std::vector<typLadderCell>& column : ed.ladder.udtContactCells)
+    for (typLadderCell& cell : column)
+      if (!cell.IsBlank()) cell = blankCell;
+  const typLadderRow blankRow{};
+  for (typLadderRow& row : ed.ladder.udtOcfCells)
+    if (!row.IsBlank()) row = blankRow;
 }
 
 void ClearProgramWords(Editor& ed) {

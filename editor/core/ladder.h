@@ -30,6 +30,8 @@ struct typLadderCell {
   int16_t downLink = 0;  // 2 when a vertical line leaves downwards
   QString component;     // operand text
   int16_t mark = 0;      // selection mark; never stored
+  // Every field as typLadderCell{} leaves it.
+  bool IsBlank() const { return code == 0 && upLink == 0 && downLink == 0 && mark == 0 && component.isNull(); }
 };
 
 // The output cell of one row.
@@ -40,6 +42,10 @@ struct typLadderRow {
   QString operand;       // device, or the comment of a net-comment row
   QString instruction;   // timer/counter setting for "O"; instruction text for "U" ("CMT" on a comment row)
   int16_t mark = 0;
+  // Every field as typLadderRow{} leaves it.
+  bool IsBlank() const {
+    return code == 0 && upLink == 0 && downLink == 0 && mark == 0 && operand.isNull() && instruction.isNull();
+  }
 };
 
 struct LadderState {

@@ -1,7 +1,8 @@
-// The editor's toolbar pictures drawn with QPainter (those of the main
-// window, the monitor page and the SFC chart; toolpicture.h), and the six
-// pictures of the main window's modem-light image list (1 both dark, 2
-// send, 3 receive, 4 both lit, 5 modem connected, 6 modem idle).
+// The editor's toolbar pictures (those of the main window, the monitor page
+// and the SFC chart; toolpicture.h) as icons, from the pictures the build
+// drew into the program (toolpicturesbaked.h), and the six pictures of the
+// main window's modem-light image list (1 both dark, 2 send, 3 receive, 4
+// both lit, 5 modem connected, 6 modem idle).
 #pragma once
 
 #include <QIcon>
@@ -9,9 +10,7 @@
 
 #include "editor/core/toolpicture.h"
 
-// The picture of a toolbar button, drawn at size x size pixels (16 is the
-// design size; other sizes scale).
-QPixmap DrawToolPicture(ToolPicture picture, int size = 16);
+// The icon of a toolbar button: its picture at 16 and at 32 pixels.
 QIcon ToolIcon(ToolPicture picture);
 
 // A picture of the modem-light image list, 1..6 (others draw picture 1).

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <dlfcn.h>
 #include <opencc/opencc.h>
 
 #include <cstring>
@@ -23,6 +24,36 @@ namespace {
 constexpr char kToSimplifiedConfig[] = "tw2s.json";
 constexpr char kToTraditionalConfig[] = "s2tw.json";
 
+// The OpenCC library, loaded when a converter is first opened and kept for
+// the run: a start that converts nothing does not load it. Empty when the
+// library or one of its functions is missing.
+struct OpenccLibrary {
+  opencc_t (*open)(const char*) = nullptr;
+  char* (*convertUtf8)(opencc_t, const char*, size_t) = nullptr;
+  void (*convertUtf8Free)(char*) = nullptr;
+  int (*close)(opencc_t) = nullptr;
+  bool Loaded() const { return open && convertUtf8 && convertUtf8Free && close; }
+};
+
+template <typename F>
+void Resolve(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+const OpenccLibrary& Opencc() {
+  static const OpenccLibrary library = [] {
+    OpenccLibrary l;
+    void* handle = dlopen(KELVO_OPENCC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return l;
+    Resolve(handle, "opencc_open", l.open);
+    Resolve(handle, "opencc_convert_utf8", l.convertUtf8);
+    Resolve(handle, "opencc_convert_utf8_free", l.convertUtf8Free);
+    Resolve(handle, "opencc_close", l.close);
+    return l;
+  }();
+  return library;
+}
+
 // One OpenCC converter, opened on first use and kept for the run.
 class Converter {
  public:
@@ -33,17 +64,17 @@ class Converter {
   bool Open() {
     if (!tried_) {
       tried_ = true;
-      handle_ = opencc_open(config_.constData());
+      if (Opencc().Loaded()) handle_ = Opencc().open(config_.constData());
     }
     return Valid();
   }
   bool Convert(QString& text) {
     if (!Open()) return false;
     const QByteArray utf8 = text.toUtf8();
-    char* out = opencc_convert_utf8(handle_, utf8.constData(), static_cast<size_t>(utf8.size()));
+    char* out = Opencc().convertUtf8(handle_, utf8.constData(), static_cast<size_t>(utf8.size()));
     if (!out) return false;
     text = QString::fromUtf8(out, static_cast<qsizetype>(std::strlen(out)));
-    opencc_convert_utf8_free(out);
+    Opencc().convertUtf8Free(out);
     return true;
   }
   // The configuration where OpenCC looks for it: the working directory,
@@ -56,7 +87,7 @@ class Converter {
  private:
   bool Valid() const { return handle_ != reinterpret_cast<opencc_t>(-1) && handle_ != nullptr; }
   void Close() {
-    if (Valid()) opencc_close(handle_);
+    if (Valid()) Opencc().close(handle_);
     handle_ = reinterpret_cast<opencc_t>(-1);
   }
   QByteArray config_;

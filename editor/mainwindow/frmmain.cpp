@@ -24,10 +24,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -97,6 +100,32 @@ namespace {
 
 constexpr int kPanelCount = 9;
 const char* const kPanelProperty = "sbPanel";
+
+// Compact toolbar buttons, so the whole design fits one row on the default
+// width: the picture, a pixel of padding and a pixel of frame on each side and
+// three more (23 x 23 for the 16-pixel pictures, a pixel narrower than the
+// style's own), drawn as the application's style draws them. A proxy style
+// on the buttons, not a style sheet, which would match every button against
+// its rules whenever it is polished, measured and painted.
+class CompactToolButtonStyle : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    if (type == CT_ToolButton) return size + QSize(7, 7);
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+};
+
+// One for every main window, kept by the application: a button's style must
+// outlive the button.
+QStyle* CompactToolButtons() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new CompactToolButtonStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
 
 // The captions the load assigns only after the window is shown.
 bool IsLateCaption(const char* control) {
@@ -289,8 +318,6 @@ void frmMain::BuildToolbar() {
   tbToolBar->setIconSize(QSize(16, 16));
   tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-  // Compact buttons, so the whole design fits one row on the default width.
-  tbToolBar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   tbToolBar->setMouseTracking(true);
   tbToolBar->installEventFilter(this);
   addToolBar(Qt::TopToolBarArea, tbToolBar);
@@ -305,6 +332,7 @@ void frmMain::BuildToolbar() {
       const QString key = QString::fromLatin1(b->key);
       connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
       if (QWidget* w = tbToolBar->widgetForAction(a)) {
+        w->setStyle(CompactToolButtons());
         w->setMouseTracking(true);
         w->installEventFilter(this);
       }

@@ -92,6 +92,34 @@ TEST_F(Ladder, ClearLadderGridClearsEveryRow) {
   EXPECT_EQ(rec_.clearedNetworks.back(), 8232);
 }
 
+// A cell or output row that differs from a blank one in a single field, an
+// empty text among them, is cleared like a full one.
+TEST_F(Ladder, ClearLadderGridClearsCellsWithOneFieldSet) {
+  const typLadderCell cells[] = {
+      {'A', 0, 0, QString(), 0}, {0, 1, 0, QString(), 0}, {0, 0, 2, QString(), 0},
+      {0, 0, 0, QStringLiteral("X0"), 0}, {0, 0, 0, QStringLiteral(""), 0}, {0, 0, 0, QString(), 1},
+  };
+  const typLadderRow rows[] = {
+      {'O', 0, 0, QString(), QString(), 0}, {0, 1, 0, QString(), QString(), 0},
+      {0, 0, 2, QString(), QString(), 0},   {0, 0, 0, QStringLiteral("Y0"), QString(), 0},
+      {0, 0, 0, QString(), QStringLiteral(""), 0}, {0, 0, 0, QString(), QString(), 1},
+  };
+  for (int i = 0; i < 6; ++i) {
+    ed_->ladder.udtContactCells[i][8232 - i] = cells[i];
+    ed_->ladder.udtOcfCells[8232 - i] = rows[i];
+  }
+  ClearLadderGrid(*ed_, false);
+  for (int i = 0; i < 6; ++i) {
+    const typLadderCell& cell = ed_->ladder.udtContactCells[i][8232 - i];
+    EXPECT_TRUE(cell.code == 0 && cell.upLink == 0 && cell.downLink == 0 && cell.mark == 0 && cell.component.isNull())
+        << "cell " << i;
+    const typLadderRow& row = ed_->ladder.udtOcfCells[8232 - i];
+    EXPECT_TRUE(row.code == 0 && row.upLink == 0 && row.downLink == 0 && row.mark == 0 && row.operand.isNull() &&
+                row.instruction.isNull())
+        << "row " << i;
+  }
+}
+
 TEST_F(Ladder, ClearCellAndRowOutsideTheGridDoNothing) {
   FillRow(3);
   ClearGridCell(*ed_, 10, 3);

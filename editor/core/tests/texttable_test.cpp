@@ -12,6 +12,27 @@ TEST(TextTable, ParsesNumberTabTextWithEscapes) {
   EXPECT_EQ(t.badLines, 1);
 }
 
+// An escape the table does not know keeps its backslash, as a backslash at
+// the end of a line does; the runs between escapes stay as they are.
+TEST(TextTable, KeepsUnknownEscapesAndALastBackslash) {
+  struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"1\t\\q", "\\q"},
+      {"2\tend\\", "end\\"},
+      {"3\t\\n\\n", "\n\n"},
+      {"4\t\\\\n", "\\n"},
+      {"5\ta\\rb\\x\\tc", "a\rb\\x\tc"},
+      {"6\tplain text, no escape", "plain text, no escape"},
+  };
+  for (const auto& c : cases) {
+    const auto t = texts::ParseTable(QByteArray(c.line) + '\n');
+    ASSERT_EQ(t.texts.size(), 1) << c.line;
+    EXPECT_EQ(t.texts.begin().value(), QString::fromUtf8(c.text)) << c.line;
+  }
+}
+
 TEST(TextTable, BuiltInEnglishTexts) {
   struct { int number; const char* text; } cases[] = {
       {4410, "Work area doesn't be created yet."},

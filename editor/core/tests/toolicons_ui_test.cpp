@@ -1,5 +1,7 @@
 // The toolbar and modem-light pictures drawn offscreen: each picture draws
-// something of its own at both icon sizes, the separator draws nothing.
+// something of its own at both icon sizes, the separator draws nothing, and
+// the icons show the pictures the build drew into the program, which are
+// those drawn again here.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 
 #include "editor/core/tests/test_app.h"
 #include "editor/core/toolicons.h"
+#include "editor/core/toolpictures.h"
 
 namespace {
 
@@ -53,6 +56,18 @@ TEST_F(ToolIconsTest, NoTwoPicturesAlike) {
         EXPECT_NE(Image(DrawToolPicture(static_cast<ToolPicture>(a), size)),
                   Image(DrawToolPicture(static_cast<ToolPicture>(b), size)))
             << "pictures " << a << " and " << b << " at " << size;
+  }
+}
+
+// The pictures the program holds are the pictures drawn, pixel for pixel,
+// at both sizes: a change to a drawing reaches the program with the build.
+TEST_F(ToolIconsTest, IconsShowThePicturesDrawn) {
+  for (int i = 0; i <= kLastPicture; ++i) {
+    const auto picture = static_cast<ToolPicture>(i);
+    const QIcon icon = ToolIcon(picture);
+    for (int size : {16, 32})
+      EXPECT_EQ(Image(icon.pixmap(QSize(size, size))), Image(DrawToolPicture(picture, size)))
+          << "picture " << i << " at " << size;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
@@ -250,6 +251,16 @@ TEST_F(ProjectTest, FileRegFormatUnitsAndResets) {
 }
 
 // --- Comment script conversion ---
+
+// OpenCC is not loaded with the program but by the first use of the
+// converter.
+TEST_F(ProjectTest, ConverterLibraryLoadsWithTheFirstConversion) {
+  EXPECT_EQ(dlopen(KELVO_OPENCC_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+  if (!ScriptConverterAvailable()) GTEST_SKIP() << ScriptConverterMissingText().toStdString();
+  void* loaded = dlopen(KELVO_OPENCC_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr);
+  if (loaded) dlclose(loaded);
+}
 
 TEST_F(ProjectTest, ConversionOfSingleTexts) {
   if (!ScriptConverterAvailable()) GTEST_SKIP() << ScriptConverterMissingText().toStdString();

@@ -1016,6 +1016,24 @@ TEST_F(MainWindowTest, ToolbarFacesAndEveryCaption) {
   }
 }
 
+// The toolbar's buttons are compact, 23 x 23 pixels for the 16-pixel
+// pictures, so that the whole design fits one row, and stay so after the
+// window is shown and the face changes.
+TEST_F(MainWindowTest, ToolbarButtonsAreCompact) {
+  RecordingMain& m = Load();
+  for (bool monitor : {false, true, false}) {
+    m.ShowToolbar(monitor);
+    int shown = 0;
+    for (int i = 1; i <= 49; ++i) {
+      QWidget* w = m.tbToolBar->widgetForAction(m.Button(i));
+      if (!w || !w->isVisible() || m.Button(i)->isSeparator()) continue;
+      ++shown;
+      EXPECT_EQ(w->size(), QSize(23, 23)) << i << (monitor ? " monitor" : "");
+    }
+    EXPECT_GT(shown, 10) << monitor;
+  }
+}
+
 // The buttons that edit the ladder are tried in the Edit menu's tests, the
 // ones that talk to the PLC in the communication tests.
 TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
