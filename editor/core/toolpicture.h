@@ -19,3 +19,7 @@ enum class ToolPicture : uint8_t {
   SfcLadder, SfcState, SfcStateTransition, SfcTransition, SfcSelectiveBranch, SfcSelectiveJunction,
   SfcSimultaneousBranch, SfcSimultaneousJunction, SfcVerticalLine, SfcJump, SfcReset, SfcConvert,
 };
+
+// The last picture: the build draws every picture up to it into the program
+// (toolpicturesbaked.h).
+inline constexpr ToolPicture kLastToolPicture = ToolPicture::SfcConvert;

@@ -15,8 +15,7 @@
 
 namespace {
 
-// The last picture of ToolPicture (editor/core/toolpicture.h).
-constexpr int kLastPicture = static_cast<int>(ToolPicture::SfcConvert);
+constexpr int kLastPicture = static_cast<int>(kLastToolPicture);
 
 // Pixels with any coverage at all.
 int InkedPixels(const QPixmap& pm) {
