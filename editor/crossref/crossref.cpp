@@ -108,37 +108,7 @@ void ForgetScanTexts(CrossRefList& list) {
   list.devices.clear();
   list.packedDevices.clear();
   list.lastPlace = {};
-  list.textBlock = {};
-}
-
-// A text of the list's current block of characters (a new block when this
-// one is full): the QString shares the block, as a copy of a QString shares
-// its characters, and starts at its own place in it. The block's unused
-// part is written only while the list holds the block itself, and no text
-// lies there then.
-QString BlockText(CrossRefList& list, const char16_t* chars, qsizetype n) {
-  constexpr qsizetype kBlockChars = 8192;
-  CrossRefList::TextBlock& block = list.textBlock;
-  if (n + 1 > kBlockChars) return QString(reinterpret_cast<const QChar*>(chars), n);
-  if (block.chars.isEmpty() || block.used + n + 1 > block.chars.size()) {
-    block.chars = QString(kBlockChars, Qt::Uninitialized);
-    block.used = 0;
-  }
-  QString::DataPointer& data = block.chars.data_ptr();
-  char16_t* at = data.data() + block.used;
-  std::copy(chars, chars + n, at);
-  at[n] = u'\0';
-  block.used += n + 1;
-  data.d_ptr()->ref();
-  return QString(QString::DataPointer(data.d_ptr(), at, n));
-}
-
-// The same for a text of ASCII characters.
-QString BlockText(CrossRefList& list, const char* chars, qsizetype n) {
-  char16_t wide[32];
-  if (n > static_cast<qsizetype>(std::size(wide))) return QString::fromLatin1(chars, n);
-  for (qsizetype i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(chars[i]);
-  return BlockText(list, wide, n);
+  list.textBlock.Forget();
 }
 
 }  // namespace
@@ -200,7 +170,7 @@ QString SortKeyWithRow(CrossRefList& list, const QString& whole, int row) {
   char16_t* out = std::copy(digits, digits + whole.size(), text);
   *out++ = u'.';
   out = std::copy(frac, frac + length, out);
-  return BlockText(list, text, out - text);
+  return list.textBlock.Text(text, out - text);
 }
 
 // The decimal text of a cell index (row x 10 + column) or a step, never
@@ -215,7 +185,7 @@ QString DecimalText(CrossRefList& list, int32_t value) {
     value /= 10;
   } while (value > 0);
   std::reverse(digits, digits + n);
-  return BlockText(list, digits, n);
+  return list.textBlock.Latin1(digits, n);
 }
 
 // The remark of a contact: its one-letter element code, made once per code.

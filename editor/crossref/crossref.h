@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/bulkmemory.h"
+#include "platform/textblocks.h"
 
 struct Editor;
 
@@ -78,23 +79,10 @@ struct CrossRefList {
     QString step;
   } lastPlace;
   // The texts each entry or place has of its own (sort key, cell index,
-  // step) are written one after another into shared blocks of characters,
-  // each text NUL-closed, rather than each in an allocation of its own: the
-  // block in use and how much of it is taken. A block lives as long as a
-  // text in it does.
-  // A copy of the list shares the texts but not the block: it would write
-  // where the other list writes.
-  struct TextBlock {
-    QString chars;
-    qsizetype used = 0;
-    TextBlock() = default;
-    TextBlock(const TextBlock&) {}
-    TextBlock& operator=(const TextBlock&) {
-      chars = QString();
-      used = 0;
-      return *this;
-    }
-  } textBlock;
+  // step) are written into shared blocks of characters rather than each in
+  // an allocation of its own (textblocks.h). A copy of the list shares the
+  // texts but not the block.
+  TextBlocks textBlock;
 };
 
 // Access codes.

@@ -708,7 +708,10 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
+  // The texts of the cells are made in shared blocks (a project holds some
+  // 100,000 cells).
+  TextBlocks blocks;
+  auto text = [cp, &blocks](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both, &blocks); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (int r = 0; r < img.gridRows && r < kLadderRows; ++r) {
@@ -777,28 +780,70 @@ CommentSegments CommentSegmentsOf(Editor& ed) {
   return out;
 }
 
-void StoreInSegments(const CommentSegments& segs, int code, const QString& nickname, const QString& comment,
-                     const QString& wiring) {
+}  // namespace
+
+void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+  const CommentSegments segs = CommentSegmentsOf(ed);
   if (const CodeSegment* s = SegmentHolding(segs.stage1, code)) StoreInSegment(*s, code, nickname, comment, wiring);
   if (const CodeSegment* s = SegmentHolding(segs.stage2, code)) StoreInSegment(*s, code, nickname, comment, wiring);
 }
 
-}  // namespace
+namespace {
 
-void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
-  StoreInSegments(CommentSegmentsOf(ed), code, nickname, comment, wiring);
-}
+// The first segment of a list that holds a code, for codes that mostly
+// come in order: the segment that held the last code is asked first when no
+// segment before it in the list shares a code with it (it is then the
+// first that holds any of its codes).
+class SegmentFinder {
+ public:
+  explicit SegmentFinder(const std::vector<std::optional<CodeSegment>>& list) {
+    for (const std::optional<CodeSegment>& s : list)
+      if (s) segments_.push_back(*s);
+    for (size_t j = 0; j < segments_.size(); ++j) {
+      bool shared = false;
+      for (size_t i = 0; i < j; ++i) shared = shared || Overlap(segments_[i], segments_[j]);
+      firstOfItsCodes_.push_back(!shared);
+    }
+  }
+  const CodeSegment* Holding(int code) {
+    if (last_ < segments_.size() && firstOfItsCodes_[last_] && Holds(segments_[last_], code)) return &segments_[last_];
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      if (Holds(segments_[i], code)) {
+        last_ = i;
+        return &segments_[i];
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static bool Holds(const CodeSegment& s, int code) { return code >= s.firstCode && code < s.firstCode + s.count; }
+  static bool Overlap(const CodeSegment& a, const CodeSegment& b) {
+    return a.count > 0 && b.count > 0 && a.firstCode < b.firstCode + b.count && b.firstCode < a.firstCode + a.count;
+  }
+  std::vector<CodeSegment> segments_;
+  std::vector<bool> firstOfItsCodes_;
+  size_t last_ = 0;
+};
+
+}  // namespace
 
 void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
   ClearCompDatabase(ed);
   // The segments of the model are found once for all the records; the
-  // blanks the fields are padded with are left out before decoding.
+  // blanks the fields are padded with are left out before decoding, and
+  // the texts are made in shared blocks (a project holds some 30,000).
   const CommentSegments segs = CommentSegmentsOf(ed);
-  for (const RawComment& c : img.comments)
-    StoreInSegments(segs, c.code, binfile::DecodeTrimmed(NicknameField(img, c), cp, binfile::Blanks::Right),
-                    binfile::DecodeTrimmed(CommentField(img, c), cp, binfile::Blanks::Both),
-                    binfile::DecodeTrimmed(WiringField(img, c), cp, binfile::Blanks::Both));
+  SegmentFinder stage1(segs.stage1), stage2(segs.stage2);
+  TextBlocks blocks;
+  for (const RawComment& c : img.comments) {
+    const QString nickname = binfile::DecodeTrimmed(NicknameField(img, c), cp, binfile::Blanks::Right, &blocks);
+    const QString comment = binfile::DecodeTrimmed(CommentField(img, c), cp, binfile::Blanks::Both, &blocks);
+    const QString wiring = binfile::DecodeTrimmed(WiringField(img, c), cp, binfile::Blanks::Both, &blocks);
+    if (const CodeSegment* s = stage1.Holding(c.code)) StoreInSegment(*s, c.code, nickname, comment, wiring);
+    if (const CodeSegment* s = stage2.Holding(c.code)) StoreInSegment(*s, c.code, nickname, comment, wiring);
+  }
 }
 
 void ResetPrintTitles(Editor& ed) {
