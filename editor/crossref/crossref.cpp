@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "editor/core/asmstate.h"
@@ -129,6 +130,7 @@ CrossRefRow CrossRefHeadings() {
 void ResetCrossRefList(CrossRefList& list) {
   list.rows.assign(1, CrossRefHeadings());
   list.intCrossRefRows = 1;
+  list.builtKeys.clear();
   ForgetScanTexts(list);
 }
 
@@ -146,28 +148,48 @@ QString AccessMark(int16_t access) {
 namespace {
 
 // The integer part of the sort key: class base + 2 x number + read.
-QString SortKeyWhole(const QString& device, int read) {
+int64_t SortKeyWhole(const QString& device, int read) {
   const double number = TokenNumber(device);
   const double whole = ClassBase(device) + 2.0 * number + read;
-  return QString::number(static_cast<int64_t>(whole));
+  return static_cast<int64_t>(whole);
 }
 
 // The sort key from its integer part and the row. The row part has at most
 // four digits; trailing zeros are dropped as a number's text drops them
-// (100001.0003, 130000).
-QString SortKeyWithRow(CrossRefList& list, const QString& whole, int row) {
-  if (row <= 0) return whole;
+// (100001.0003, 130000). value: the number a sort reads the text as, where
+// the key is a plain decimal of at most 15 digits with digits after its
+// point (or none): its digits over the power of ten of the fraction's
+// length, as the sort's own reading computes it; else left out.
+QString SortKeyWithRow(CrossRefList& list, const QString& whole, int64_t wholeValue, int row,
+                       std::optional<double>& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+  static constexpr int kCuts[] = {1, 10, 100, 1000, 10000};
+  const bool negative = wholeValue < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(wholeValue) : static_cast<uint64_t>(wholeValue);
+  const qsizetype digits = whole.size() - (negative ? 1 : 0);  // the text of wholeValue
+  const auto plain = [&](uint64_t mantissa, qsizetype after) {
+    const double v = static_cast<double>(mantissa) / kPowers[after];
+    value = negative ? -v : v;
+  };
+  value.reset();
+  if (row <= 0) {
+    if (digits <= 15) plain(magnitude, 0);
+    return whole;
+  }
   char16_t frac[4];
-  int part = row % 10000;
+  const int rowPart = row % 10000;
+  int part = rowPart;
   for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char16_t>(u'0' + part % 10);
   qsizetype length = 4;
   while (length > 0 && frac[length - 1] == u'0') --length;
+  if (length > 0 && digits + length <= 15)
+    plain(magnitude * static_cast<uint64_t>(kCuts[length]) + static_cast<uint64_t>(rowPart / kCuts[4 - length]), length);
   // The integer part of a key is a 64-bit number's text: 20 characters at most.
   char16_t text[32];
   if (whole.size() + 1 + length > static_cast<qsizetype>(std::size(text)))
     return whole + u'.' + QStringView(frac, length).toString();
-  const auto* digits = reinterpret_cast<const char16_t*>(whole.constData());
-  char16_t* out = std::copy(digits, digits + whole.size(), text);
+  const auto* wholeDigits = reinterpret_cast<const char16_t*>(whole.constData());
+  char16_t* out = std::copy(wholeDigits, wholeDigits + whole.size(), text);
   *out++ = u'.';
   out = std::copy(frac, frac + length, out);
   return list.textBlock.Text(text, out - text);
@@ -203,8 +225,10 @@ int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 :
 
 CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
   CrossRefDeviceTexts t;
-  t.keyWhole[0] = SortKeyWhole(device, 0);
-  t.keyWhole[1] = SortKeyWhole(device, 1);
+  for (int read = 0; read < 2; ++read) {
+    t.keyWholeValue[size_t(read)] = SortKeyWhole(device, read);
+    t.keyWhole[size_t(read)] = QString::number(t.keyWholeValue[size_t(read)]);
+  }
   t.nickname = GetDeviceNickname(ed, device);
   t.device = device;
   return t;
@@ -278,7 +302,11 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   if (marked32) r[kCrD32] = QStringLiteral("*");
   r[kCrDrive] = AccessMark(access);
   r[kCrNumber] = shared.device;
-  r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[ReadPart(r[kCrDrive])], row);
+  const int read = ReadPart(r[kCrDrive]);
+  std::optional<double> key;
+  r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[size_t(read)], shared.keyWholeValue[size_t(read)], row, key);
+  if (list.builtKeys.size() + 1 != at) list.builtKeys.resize(at - 1);
+  list.builtKeys.push_back({key ? r[kCrSortKey].constData() : nullptr, key.value_or(0)});
   r[kCrNickname] = shared.nickname;
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
@@ -302,7 +330,9 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
   ForgetScanTexts(list);
-  list.rows.reserve(list.rows.size() + ExpectedEntries(g, rows));
+  const size_t expected = ExpectedEntries(g, rows);
+  list.rows.reserve(list.rows.size() + expected);
+  list.builtKeys.reserve(list.rows.size() + expected);
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.

@@ -257,10 +257,20 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   const size_t width = keys.size();
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
   Scratch<SortCell> cells(count * width);
+  // The sort keys the build wrote are read as the numbers it made of them.
+  const bool builtKeys = list.builtKeys.size() == count;
   for (size_t k = 0; k < width; ++k) {
     ColumnReader reader(numeric);
     const size_t column = static_cast<size_t>(keys[k]);
-    for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
+    if (builtKeys && column == kCrSortKey) {
+      for (size_t r = 0; r < count; ++r) {
+        const QString& text = list.rows[r + 1][column];
+        const CrossRefBuiltKey& built = list.builtKeys[r];
+        cells[r * width + k] = built.text == text.constData() ? SortCell{built.value, -1} : reader.Read(text);
+      }
+    } else {
+      for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
+    }
     if (numeric) continue;
     const std::vector<int32_t> places = reader.Places();
     for (size_t r = 0; r < count; ++r) {
@@ -298,6 +308,11 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   // moved as its bytes, without touching its texts' reference counts. The
   // rows lie far apart in memory: the next but one is fetched ahead.
   static_assert(QTypeInfo<QString>::isRelocatable);
+  if (builtKeys) {
+    CrossRefBuiltKeys moved(count);
+    for (size_t j = 0; j < count; ++j) moved[j] = list.builtKeys[order[j]];
+    list.builtKeys.swap(moved);
+  }
   std::vector<bool> placed(count);
   CrossRefRow* rows = list.rows.data() + 1;
   const auto bytes = [rows](size_t i) { return reinterpret_cast<unsigned char*>(&rows[i]); };
