@@ -38,15 +38,30 @@ int32_t ClassBase(const QString& device) {
   return i < 0 ? 0 : 100000 + 30000 * static_cast<int32_t>(i);
 }
 
-QString Blank(int n) {
-  // Rows and columns of the grid: made once, then shared.
+// Sets text to a row or column number after one blank: for the rows and
+// columns of the grid the text made once and shared.
+void SetBlank(QString& text, int n) {
   static const std::vector<QString> made = [] {
+    // Written into shared blocks, digits after a blank: the table is made
+    // in the first open of a list, which waits for it.
+    TextBlocks blocks;
     std::vector<QString> t(kLadderRows + 1);
-    for (int i = 0; i < static_cast<int>(t.size()); ++i) t[static_cast<size_t>(i)] = u' ' + QString::number(i);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+      char16_t chars[8];
+      char16_t* const end = chars + std::size(chars);
+      char16_t* first = end;
+      int v = i;
+      do {
+        *--first = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+      } while (v > 0);
+      *--first = u' ';
+      t[static_cast<size_t>(i)] = blocks.Text(first, end - first);
+    }
     return t;
   }();
-  if (n >= 0 && n < static_cast<int>(made.size())) return made[static_cast<size_t>(n)];
-  return u' ' + QString::number(n);
+  if (n >= 0 && n < static_cast<int>(made.size())) text = made[static_cast<size_t>(n)];
+  else text = u' ' + QString::number(n);
 }
 
 bool Is32BitMarked(const QString& device) {
@@ -200,14 +215,14 @@ QString SortKeyWithRow(CrossRefList& list, const QString& whole, int64_t wholeVa
 // its own.
 QString DecimalText(CrossRefList& list, int32_t value) {
   if (value < 0) return QString::number(value);
-  char digits[12];
-  int n = 0;
+  char16_t digits[12];
+  char16_t* const end = digits + std::size(digits);
+  char16_t* first = end;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char16_t>(u'0' + value % 10);
     value /= 10;
   } while (value > 0);
-  std::reverse(digits, digits + n);
-  return list.textBlock.Latin1(digits, n);
+  return list.textBlock.Text(first, end - first);
 }
 
 // The remark of a contact: its one-letter element code, made once per code.
@@ -221,7 +236,29 @@ QString ElementCodeText(int16_t code) {
   return QString(QChar(code));
 }
 
-int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
+// The access mark of a code (AccessMark), made once for each code; and
+// whether the entry reads (the mark does not start with "*": 1) or writes
+// (0), which picks its sort key.
+const QString& AccessMarkText(int16_t access) {
+  static const QString marks[] = {AccessMark(kAccessWrite), AccessMark(kAccessWrite + kAccessRange),
+                                  AccessMark(kAccessRead + kAccessRange), AccessMark(kAccessWrite + kAccessIndex),
+                                  AccessMark(kAccessRead + kAccessIndex), QString()};
+  switch (access) {
+    case kAccessWrite: return marks[0];
+    case kAccessWrite + kAccessRange: return marks[1];
+    case kAccessRead + kAccessRange: return marks[2];
+    case kAccessWrite + kAccessIndex: return marks[3];
+    case kAccessRead + kAccessIndex: return marks[4];
+    default: return marks[5];
+  }
+}
+int ReadPart(int16_t access) {
+  return access == kAccessWrite || access == kAccessWrite + kAccessRange || access == kAccessWrite + kAccessIndex ? 0 : 1;
+}
+
+// A text into a cell of a fresh row, whose cells are all empty: the cell
+// shares it (written inline, without the general assignment's call).
+[[gnu::always_inline]] inline void Put(QString& cell, const QString& text) { cell = QString(text); }
 
 CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
   CrossRefDeviceTexts t;
@@ -285,7 +322,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   // list may grow (they could be texts of the list itself).
   const bool marked32 = flag32 && Is32BitMarked(device);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
-  const QString remark = instruction;
+  QString remark = instruction;
   // The entry is written where it stays, in a row of its own.
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() > at) {
@@ -299,31 +336,32 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   }
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   CrossRefRow& r = list.rows[at];
-  if (marked32) r[kCrD32] = QStringLiteral("*");
-  r[kCrDrive] = AccessMark(access);
-  r[kCrNumber] = shared.device;
-  const int read = ReadPart(r[kCrDrive]);
+  static const QString kMarked32 = QStringLiteral("*");
+  if (marked32) Put(r[kCrD32], kMarked32);
+  Put(r[kCrDrive], AccessMarkText(access));
+  Put(r[kCrNumber], shared.device);
+  const int read = ReadPart(access);
   std::optional<double> key;
   r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[size_t(read)], shared.keyWholeValue[size_t(read)], row, key);
   if (list.builtKeys.size() + 1 != at) list.builtKeys.resize(at - 1);
   list.builtKeys.push_back({key ? r[kCrSortKey].constData() : nullptr, key.value_or(0)});
-  r[kCrNickname] = shared.nickname;
+  Put(r[kCrNickname], shared.nickname);
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
   if (place.row != row || place.column != column || place.parsed != parsed) {
     place.row = row;
     place.column = column;
     place.parsed = parsed;
-    place.rowText = Blank(row);
-    place.columnText = Blank(column);
+    SetBlank(place.rowText, row);
+    SetBlank(place.columnText, column);
     place.cellIndex = DecimalText(list, static_cast<int32_t>(row) * 10 + column);
     place.step = parsed ? DecimalText(list, CellStepAt(ed, column, row)) : QString();
   }
-  r[kCrRow] = place.rowText;
-  r[kCrCol] = place.columnText;
-  r[kCrStep] = place.step;
-  r[kCrRemark] = remark;
-  r[kCrCellIndex] = place.cellIndex;
+  Put(r[kCrRow], place.rowText);
+  Put(r[kCrCol], place.columnText);
+  Put(r[kCrStep], place.step);
+  r[kCrRemark] = std::move(remark);
+  Put(r[kCrCellIndex], place.cellIndex);
 }
 
 void BuildCrossRef(Editor& ed, CrossRefList& list) {

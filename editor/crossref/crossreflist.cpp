@@ -308,11 +308,8 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   // moved as its bytes, without touching its texts' reference counts. The
   // rows lie far apart in memory: the next but one is fetched ahead.
   static_assert(QTypeInfo<QString>::isRelocatable);
-  if (builtKeys) {
-    CrossRefBuiltKeys moved(count);
-    for (size_t j = 0; j < count; ++j) moved[j] = list.builtKeys[order[j]];
-    list.builtKeys.swap(moved);
-  }
+  // The built keys move with their rows.
+  CrossRefBuiltKey* keysOf = builtKeys ? list.builtKeys.data() : nullptr;
   std::vector<bool> placed(count);
   CrossRefRow* rows = list.rows.data() + 1;
   const auto bytes = [rows](size_t i) { return reinterpret_cast<unsigned char*>(&rows[i]); };
@@ -320,15 +317,18 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   for (size_t i = 0; i < count; ++i) {
     if (placed[i] || order[i] == i) continue;
     std::memcpy(first, bytes(i), sizeof(CrossRefRow));
+    const CrossRefBuiltKey firstKey = keysOf ? keysOf[i] : CrossRefBuiltKey{};
     size_t j = i;
     while (order[j] != i) {
       const size_t ahead = order[order[order[j]]];
       for (size_t line = 0; line < sizeof(CrossRefRow); line += 64) __builtin_prefetch(bytes(ahead) + line, 1);
       std::memcpy(bytes(j), bytes(order[j]), sizeof(CrossRefRow));
+      if (keysOf) keysOf[j] = keysOf[order[j]];
       placed[j] = true;
       j = order[j];
     }
     std::memcpy(bytes(j), first, sizeof(CrossRefRow));
+    if (keysOf) keysOf[j] = firstKey;
     placed[j] = true;
   }
 }
