@@ -298,6 +298,21 @@ const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, con
   return it.value();
 }
 
+// The number of an operand list's entry (0 for one that is no number):
+// plain digits, as the lists write them, read where they stand.
+int SpanCode(QStringView item) {
+  if (!item.isEmpty() && item.size() <= 9) {
+    int value = 0;
+    for (const QChar c : item) {
+      const unsigned d = c.unicode() - unsigned(u'0');
+      if (d > 9) return item.toInt();
+      value = value * 10 + static_cast<int>(d);
+    }
+    return value;
+  }
+  return item.toInt();
+}
+
 // Room for the entries of the grid: a contact gives one entry, an output
 // one or two for each of its words (more only for operand ranges), so the
 // list seldom grows again while it is built.
@@ -406,7 +421,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
 }
 
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text) {
-  const QStringList tokens = CollapseBlanks(text.toUpper()).split(u' ');
+  const QStringList tokens = CheckTokens(text);
   QString t0 = TokenAt(tokens, 0);
   if (t0.isEmpty()) return;
   const Place p{ed, list, row, column};
@@ -440,7 +455,7 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
         p.Add(item.trimmed().toString(), remark, access, flag32);
         continue;
       }
-      const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
+      const int16_t span = static_cast<int16_t>(SpanCode(item.trimmed()));
       if (span == 0) continue;
       const bool f = flag32 && !(fn == 61 && i == 3);
       // The operand's own tokens keep the mnemonic for the span rules.

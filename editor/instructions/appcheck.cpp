@@ -50,7 +50,7 @@ bool FailWith(Editor& ed, const QString& text) {
 
 }  // namespace
 
-QStringList CheckTokens(const QString& text) { return CollapseBlanks(text.toUpper()).split(u' '); }
+QStringList CheckTokens(const QString& text) { return CollapseBlanks(UpperCased(text)).split(u' '); }
 
 // ---------------------------------------------------------------------------
 // Look-ups

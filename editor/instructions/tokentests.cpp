@@ -55,6 +55,14 @@ QString CollapseBlanks(const QString& text) {
   return out;
 }
 
+QString UpperCased(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || (u >= u'a' && u <= u'z')) return text.toUpper();
+  }
+  return text;
+}
+
 bool IsDeviceOrConstToken(const QString& token) {
   const QChar first = At(token, 0);
   if (OneOf(first, "XYMSTCDVZPIN")) return IsDigit(At(token, 1)) && IsDigit(token.back());
