@@ -163,9 +163,8 @@ QString AccessMark(int16_t access) {
 namespace {
 
 // The integer part of the sort key: class base + 2 x number + read.
-int64_t SortKeyWhole(const QString& device, int read) {
-  const double number = TokenNumber(device);
-  const double whole = ClassBase(device) + 2.0 * number + read;
+int64_t SortKeyWhole(int32_t classBase, double number, int read) {
+  const double whole = classBase + 2.0 * number + read;
   return static_cast<int64_t>(whole);
 }
 
@@ -262,8 +261,10 @@ int ReadPart(int16_t access) {
 
 CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
   CrossRefDeviceTexts t;
+  const int32_t classBase = ClassBase(device);
+  const double number = TokenNumber(device);
   for (int read = 0; read < 2; ++read) {
-    t.keyWholeValue[size_t(read)] = SortKeyWhole(device, read);
+    t.keyWholeValue[size_t(read)] = SortKeyWhole(classBase, number, read);
     t.keyWhole[size_t(read)] = QString::number(t.keyWholeValue[size_t(read)]);
   }
   t.nickname = GetDeviceNickname(ed, device);
