@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "editor/core/devicedb.h"
+
+#include <algorithm>
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -56,6 +58,20 @@ SegList DbClassSegments(Editor& ed, QChar letter) {
 std::optional<SegTable> FirstMatch(const SegList& segs, int64_t n, std::initializer_list<int> order) {
   for (int i : order)
     if (i < static_cast<int>(segs.size()) && segs[i].seg.Contains(n)) return segs[i];
+  return std::nullopt;
+}
+
+// The same for the first `segments` segments of a class, in order, each
+// placed only until one holds the number (a record is located for every
+// device a scan marks).
+std::optional<SegTable> FirstSegmentHolding(Editor& ed, QChar letter, int64_t n, int segments) {
+  int i = 0;
+  for (const CompSegmentDef& s : CompSegmentsOf(letter)) {
+    if (s.IsSpecial()) continue;
+    if (i++ >= std::min(segments, 5)) break;
+    const DeviceSegment seg = s.In(ed.model);
+    if (seg.Contains(n)) return SegTable{&s.TableIn(ed.devices), seg};
+  }
   return std::nullopt;
 }
 
@@ -189,27 +205,27 @@ bool LocateComp(Editor& ed, const QString& t, CompPlace& p) {
     const int16_t max = l == u'X' ? r.intMaxX : r.intMaxY;
     if (n >= 0 && n <= max) p.Add(l == u'X' ? d.udtCompX : d.udtCompY, n);
   } else if (l == u'M') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'M'), n, {0, 1, 2}))
+    if (const auto s = FirstSegmentHolding(ed, u'M', n, 3))
       p.AddSeg(*s);
     else if (r.SegMSpecial().Contains(n))
       p.AddSeg(SegTable{&d.udtCompMSpecial, r.SegMSpecial()}, -1);
   } else if (l == u'S') {
-    const auto segs = DbClassSegments(ed, u'S');
     if (r.lngPlcType == kModelKW) {
       // S0..S127 are kept twice on KW: the segment record, then the second table.
+      const auto segs = DbClassSegments(ed, u'S');
       if (const auto s = FirstMatch(segs, n, {0, 1})) {
         p.AddSeg(*s);
         p.AddSeg(segs[2]);
       }
-    } else if (const auto s = FirstMatch(segs, n, {0, 1, 2, 3})) {
+    } else if (const auto s = FirstSegmentHolding(ed, u'S', n, 4)) {
       p.AddSeg(*s);
     }
   } else if (l == u'T') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3})) p.AddSeg(*s);
+    if (const auto s = FirstSegmentHolding(ed, u'T', n, 4)) p.AddSeg(*s);
   } else if (l == u'C') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4})) p.AddSeg(*s);
+    if (const auto s = FirstSegmentHolding(ed, u'C', n, 5)) p.AddSeg(*s);
   } else if (l == u'D') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'D'), n, {0, 1, 2}))
+    if (const auto s = FirstSegmentHolding(ed, u'D', n, 3))
       p.AddSeg(*s);
     else if (r.SegDSpecial().Contains(n))
       p.AddSeg(SegTable{&d.udtCompDSpecial, r.SegDSpecial()}, -1);

@@ -336,6 +336,23 @@ QString DeviceNumberTextOf(const QString& text) {
 }
 
 int16_t DeviceNumberOf(const QString& text) {
+  // A capital letter other than K and H and one to four digits (octal ones
+  // for X and Y), as nearly every device is written: its number read
+  // directly, as the readings below read it.
+  if (const qsizetype n = text.size(); n >= 2 && n <= 5) {
+    const char16_t letter = text.front().unicode();
+    if (letter >= u'A' && letter <= u'Z' && letter != u'K' && letter != u'H') {
+      const int base = letter == u'X' || letter == u'Y' ? 8 : 10;
+      int value = 0;
+      qsizetype i = 1;
+      for (; i < n; ++i) {
+        const unsigned d = text[i].unicode() - unsigned(u'0');
+        if (d >= unsigned(base)) break;
+        value = value * base + static_cast<int>(d);
+      }
+      if (i == n) return static_cast<int16_t>(value);
+    }
+  }
   const QString l = DeviceLetterOf(text);
   const QString n = DeviceNumberTextOf(text);
   if (l == u"X" || l == u"Y") return OctalReading(n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "editor/core/asmstate.h"
@@ -37,15 +38,30 @@ int32_t ClassBase(const QString& device) {
   return i < 0 ? 0 : 100000 + 30000 * static_cast<int32_t>(i);
 }
 
-QString Blank(int n) {
-  // Rows and columns of the grid: made once, then shared.
+// Sets text to a row or column number after one blank: for the rows and
+// columns of the grid the text made once and shared.
+void SetBlank(QString& text, int n) {
   static const std::vector<QString> made = [] {
+    // Written into shared blocks, digits after a blank: the table is made
+    // in the first open of a list, which waits for it.
+    TextBlocks blocks;
     std::vector<QString> t(kLadderRows + 1);
-    for (int i = 0; i < static_cast<int>(t.size()); ++i) t[static_cast<size_t>(i)] = u' ' + QString::number(i);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+      char16_t chars[8];
+      char16_t* const end = chars + std::size(chars);
+      char16_t* first = end;
+      int v = i;
+      do {
+        *--first = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+      } while (v > 0);
+      *--first = u' ';
+      t[static_cast<size_t>(i)] = blocks.Text(first, end - first);
+    }
     return t;
   }();
-  if (n >= 0 && n < static_cast<int>(made.size())) return made[static_cast<size_t>(n)];
-  return u' ' + QString::number(n);
+  if (n >= 0 && n < static_cast<int>(made.size())) text = made[static_cast<size_t>(n)];
+  else text = u' ' + QString::number(n);
 }
 
 bool Is32BitMarked(const QString& device) {
@@ -108,37 +124,7 @@ void ForgetScanTexts(CrossRefList& list) {
   list.devices.clear();
   list.packedDevices.clear();
   list.lastPlace = {};
-  list.textBlock = {};
-}
-
-// A text of the list's current block of characters (a new block when this
-// one is full): the QString shares the block, as a copy of a QString shares
-// its characters, and starts at its own place in it. The block's unused
-// part is written only while the list holds the block itself, and no text
-// lies there then.
-QString BlockText(CrossRefList& list, const char16_t* chars, qsizetype n) {
-  constexpr qsizetype kBlockChars = 8192;
-  CrossRefList::TextBlock& block = list.textBlock;
-  if (n + 1 > kBlockChars) return QString(reinterpret_cast<const QChar*>(chars), n);
-  if (block.chars.isEmpty() || block.used + n + 1 > block.chars.size()) {
-    block.chars = QString(kBlockChars, Qt::Uninitialized);
-    block.used = 0;
-  }
-  QString::DataPointer& data = block.chars.data_ptr();
-  char16_t* at = data.data() + block.used;
-  std::copy(chars, chars + n, at);
-  at[n] = u'\0';
-  block.used += n + 1;
-  data.d_ptr()->ref();
-  return QString(QString::DataPointer(data.d_ptr(), at, n));
-}
-
-// The same for a text of ASCII characters.
-QString BlockText(CrossRefList& list, const char* chars, qsizetype n) {
-  char16_t wide[32];
-  if (n > static_cast<qsizetype>(std::size(wide))) return QString::fromLatin1(chars, n);
-  for (qsizetype i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(chars[i]);
-  return BlockText(list, wide, n);
+  list.textBlock.Forget();
 }
 
 }  // namespace
@@ -159,6 +145,7 @@ CrossRefRow CrossRefHeadings() {
 void ResetCrossRefList(CrossRefList& list) {
   list.rows.assign(1, CrossRefHeadings());
   list.intCrossRefRows = 1;
+  list.builtKeys.clear();
   ForgetScanTexts(list);
 }
 
@@ -176,31 +163,50 @@ QString AccessMark(int16_t access) {
 namespace {
 
 // The integer part of the sort key: class base + 2 x number + read.
-QString SortKeyWhole(const QString& device, int read) {
-  const double number = TokenNumber(device);
-  const double whole = ClassBase(device) + 2.0 * number + read;
-  return QString::number(static_cast<int64_t>(whole));
+int64_t SortKeyWhole(int32_t classBase, double number, int read) {
+  const double whole = classBase + 2.0 * number + read;
+  return static_cast<int64_t>(whole);
 }
 
 // The sort key from its integer part and the row. The row part has at most
 // four digits; trailing zeros are dropped as a number's text drops them
-// (100001.0003, 130000).
-QString SortKeyWithRow(CrossRefList& list, const QString& whole, int row) {
-  if (row <= 0) return whole;
+// (100001.0003, 130000). value: the number a sort reads the text as, where
+// the key is a plain decimal of at most 15 digits with digits after its
+// point (or none): its digits over the power of ten of the fraction's
+// length, as the sort's own reading computes it; else left out.
+QString SortKeyWithRow(CrossRefList& list, const QString& whole, int64_t wholeValue, int row,
+                       std::optional<double>& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+  static constexpr int kCuts[] = {1, 10, 100, 1000, 10000};
+  const bool negative = wholeValue < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(wholeValue) : static_cast<uint64_t>(wholeValue);
+  const qsizetype digits = whole.size() - (negative ? 1 : 0);  // the text of wholeValue
+  const auto plain = [&](uint64_t mantissa, qsizetype after) {
+    const double v = static_cast<double>(mantissa) / kPowers[after];
+    value = negative ? -v : v;
+  };
+  value.reset();
+  if (row <= 0) {
+    if (digits <= 15) plain(magnitude, 0);
+    return whole;
+  }
   char16_t frac[4];
-  int part = row % 10000;
+  const int rowPart = row % 10000;
+  int part = rowPart;
   for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char16_t>(u'0' + part % 10);
   qsizetype length = 4;
   while (length > 0 && frac[length - 1] == u'0') --length;
+  if (length > 0 && digits + length <= 15)
+    plain(magnitude * static_cast<uint64_t>(kCuts[length]) + static_cast<uint64_t>(rowPart / kCuts[4 - length]), length);
   // The integer part of a key is a 64-bit number's text: 20 characters at most.
   char16_t text[32];
   if (whole.size() + 1 + length > static_cast<qsizetype>(std::size(text)))
     return whole + u'.' + QStringView(frac, length).toString();
-  const auto* digits = reinterpret_cast<const char16_t*>(whole.constData());
-  char16_t* out = std::copy(digits, digits + whole.size(), text);
+  const auto* wholeDigits = reinterpret_cast<const char16_t*>(whole.constData());
+  char16_t* out = std::copy(wholeDigits, wholeDigits + whole.size(), text);
   *out++ = u'.';
   out = std::copy(frac, frac + length, out);
-  return BlockText(list, text, out - text);
+  return list.textBlock.Text(text, out - text);
 }
 
 // The decimal text of a cell index (row x 10 + column) or a step, never
@@ -208,14 +214,14 @@ QString SortKeyWithRow(CrossRefList& list, const QString& whole, int row) {
 // its own.
 QString DecimalText(CrossRefList& list, int32_t value) {
   if (value < 0) return QString::number(value);
-  char digits[12];
-  int n = 0;
+  char16_t digits[12];
+  char16_t* const end = digits + std::size(digits);
+  char16_t* first = end;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char16_t>(u'0' + value % 10);
     value /= 10;
   } while (value > 0);
-  std::reverse(digits, digits + n);
-  return BlockText(list, digits, n);
+  return list.textBlock.Text(first, end - first);
 }
 
 // The remark of a contact: its one-letter element code, made once per code.
@@ -229,12 +235,38 @@ QString ElementCodeText(int16_t code) {
   return QString(QChar(code));
 }
 
-int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
+// The access mark of a code (AccessMark), made once for each code; and
+// whether the entry reads (the mark does not start with "*": 1) or writes
+// (0), which picks its sort key.
+const QString& AccessMarkText(int16_t access) {
+  static const QString marks[] = {AccessMark(kAccessWrite), AccessMark(kAccessWrite + kAccessRange),
+                                  AccessMark(kAccessRead + kAccessRange), AccessMark(kAccessWrite + kAccessIndex),
+                                  AccessMark(kAccessRead + kAccessIndex), QString()};
+  switch (access) {
+    case kAccessWrite: return marks[0];
+    case kAccessWrite + kAccessRange: return marks[1];
+    case kAccessRead + kAccessRange: return marks[2];
+    case kAccessWrite + kAccessIndex: return marks[3];
+    case kAccessRead + kAccessIndex: return marks[4];
+    default: return marks[5];
+  }
+}
+int ReadPart(int16_t access) {
+  return access == kAccessWrite || access == kAccessWrite + kAccessRange || access == kAccessWrite + kAccessIndex ? 0 : 1;
+}
+
+// A text into a cell of a fresh row, whose cells are all empty: the cell
+// shares it (written inline, without the general assignment's call).
+[[gnu::always_inline]] inline void Put(QString& cell, const QString& text) { cell = QString(text); }
 
 CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
   CrossRefDeviceTexts t;
-  t.keyWhole[0] = SortKeyWhole(device, 0);
-  t.keyWhole[1] = SortKeyWhole(device, 1);
+  const int32_t classBase = ClassBase(device);
+  const double number = TokenNumber(device);
+  for (int read = 0; read < 2; ++read) {
+    t.keyWholeValue[size_t(read)] = SortKeyWhole(classBase, number, read);
+    t.keyWhole[size_t(read)] = QString::number(t.keyWholeValue[size_t(read)]);
+  }
   t.nickname = GetDeviceNickname(ed, device);
   t.device = device;
   return t;
@@ -267,6 +299,21 @@ const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, con
   return it.value();
 }
 
+// The number of an operand list's entry (0 for one that is no number):
+// plain digits, as the lists write them, read where they stand.
+int SpanCode(QStringView item) {
+  if (!item.isEmpty() && item.size() <= 9) {
+    int value = 0;
+    for (const QChar c : item) {
+      const unsigned d = c.unicode() - unsigned(u'0');
+      if (d > 9) return item.toInt();
+      value = value * 10 + static_cast<int>(d);
+    }
+    return value;
+  }
+  return item.toInt();
+}
+
 // Room for the entries of the grid: a contact gives one entry, an output
 // one or two for each of its words (more only for operand ranges), so the
 // list seldom grows again while it is built.
@@ -291,7 +338,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   // list may grow (they could be texts of the list itself).
   const bool marked32 = flag32 && Is32BitMarked(device);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
-  const QString remark = instruction;
+  QString remark = instruction;
   // The entry is written where it stays, in a row of its own.
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() > at) {
@@ -305,34 +352,41 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   }
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   CrossRefRow& r = list.rows[at];
-  if (marked32) r[kCrD32] = QStringLiteral("*");
-  r[kCrDrive] = AccessMark(access);
-  r[kCrNumber] = shared.device;
-  r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[ReadPart(r[kCrDrive])], row);
-  r[kCrNickname] = shared.nickname;
+  static const QString kMarked32 = QStringLiteral("*");
+  if (marked32) Put(r[kCrD32], kMarked32);
+  Put(r[kCrDrive], AccessMarkText(access));
+  Put(r[kCrNumber], shared.device);
+  const int read = ReadPart(access);
+  std::optional<double> key;
+  r[kCrSortKey] = SortKeyWithRow(list, shared.keyWhole[size_t(read)], shared.keyWholeValue[size_t(read)], row, key);
+  if (list.builtKeys.size() + 1 != at) list.builtKeys.resize(at - 1);
+  list.builtKeys.push_back({key ? r[kCrSortKey].constData() : nullptr, key.value_or(0)});
+  Put(r[kCrNickname], shared.nickname);
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
   if (place.row != row || place.column != column || place.parsed != parsed) {
     place.row = row;
     place.column = column;
     place.parsed = parsed;
-    place.rowText = Blank(row);
-    place.columnText = Blank(column);
+    SetBlank(place.rowText, row);
+    SetBlank(place.columnText, column);
     place.cellIndex = DecimalText(list, static_cast<int32_t>(row) * 10 + column);
     place.step = parsed ? DecimalText(list, CellStepAt(ed, column, row)) : QString();
   }
-  r[kCrRow] = place.rowText;
-  r[kCrCol] = place.columnText;
-  r[kCrStep] = place.step;
-  r[kCrRemark] = remark;
-  r[kCrCellIndex] = place.cellIndex;
+  Put(r[kCrRow], place.rowText);
+  Put(r[kCrCol], place.columnText);
+  Put(r[kCrStep], place.step);
+  r[kCrRemark] = std::move(remark);
+  Put(r[kCrCellIndex], place.cellIndex);
 }
 
 void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
   ForgetScanTexts(list);
-  list.rows.reserve(list.rows.size() + ExpectedEntries(g, rows));
+  const size_t expected = ExpectedEntries(g, rows);
+  list.rows.reserve(list.rows.size() + expected);
+  list.builtKeys.reserve(list.rows.size() + expected);
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.
@@ -368,7 +422,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
 }
 
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text) {
-  const QStringList tokens = CollapseBlanks(text.toUpper()).split(u' ');
+  const QStringList tokens = CheckTokens(text);
   QString t0 = TokenAt(tokens, 0);
   if (t0.isEmpty()) return;
   const Place p{ed, list, row, column};
@@ -402,7 +456,7 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
         p.Add(item.trimmed().toString(), remark, access, flag32);
         continue;
       }
-      const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
+      const int16_t span = static_cast<int16_t>(SpanCode(item.trimmed()));
       if (span == 0) continue;
       const bool f = flag32 && !(fn == 61 && i == 3);
       // The operand's own tokens keep the mnemonic for the span rules.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/bulkmemory.h"
+#include "platform/textblocks.h"
 
 struct Editor;
 
@@ -49,9 +50,20 @@ using CrossRefRows = std::vector<CrossRefRow, bulkmem::Allocator<CrossRefRow>>;
 // them.
 struct CrossRefDeviceTexts {
   std::array<QString, 2> keyWhole;  // by read (0 written, 1 read)
+  std::array<int64_t, 2> keyWholeValue{};  // their numbers
   QString nickname;
   QString device;
 };
+
+// The number an entry's sort key reads as, as the build wrote the key: a
+// sort reads it instead of the text while the cell still holds the
+// characters the build wrote (text); a key the build could not vouch for
+// has none (nullptr) and is read from its text.
+struct CrossRefBuiltKey {
+  const QChar* text = nullptr;
+  double value = 0;
+};
+using CrossRefBuiltKeys = std::vector<CrossRefBuiltKey, bulkmem::Allocator<CrossRefBuiltKey>>;
 
 // The list: row 0 the headings, rows 1.. the entries. The entry count is
 // kept in a wide integer, so a ladder of many instructions never wraps it.
@@ -77,24 +89,15 @@ struct CrossRefList {
     QString cellIndex;
     QString step;
   } lastPlace;
+  // The sort key of each entry (entry i at i - 1) as the build made it,
+  // kept in the entries' order by the sorts; a list whose entries were
+  // written otherwise has fewer or none, and its keys are read as texts.
+  CrossRefBuiltKeys builtKeys;
   // The texts each entry or place has of its own (sort key, cell index,
-  // step) are written one after another into shared blocks of characters,
-  // each text NUL-closed, rather than each in an allocation of its own: the
-  // block in use and how much of it is taken. A block lives as long as a
-  // text in it does.
-  // A copy of the list shares the texts but not the block: it would write
-  // where the other list writes.
-  struct TextBlock {
-    QString chars;
-    qsizetype used = 0;
-    TextBlock() = default;
-    TextBlock(const TextBlock&) {}
-    TextBlock& operator=(const TextBlock&) {
-      chars = QString();
-      used = 0;
-      return *this;
-    }
-  } textBlock;
+  // step) are written into shared blocks of characters rather than each in
+  // an allocation of its own (textblocks.h). A copy of the list shares the
+  // texts but not the block.
+  TextBlocks textBlock;
 };
 
 // Access codes.

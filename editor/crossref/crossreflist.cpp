@@ -102,7 +102,7 @@ class ColumnReader {
   SortCell Read(const QString& text) {
     const Copy copy{text.constData(), text.size()};
     if (copy == last_) return lastCell_;
-    if (const auto it = copies_.find(copy); it != copies_.end()) return Remember(copy, it->second);
+    if (const Slot* slot = Find(copy)) return Remember(copy, slot->cell);
     SortCell cell;
     if (const std::optional<double> v = NumberOf(text)) {
       cell.number = *v;
@@ -115,7 +115,7 @@ class ColumnReader {
     } else {
       cell.text = 0;
     }
-    copies_.emplace(copy, cell);
+    Keep(copy, cell);
     return Remember(copy, cell);
   }
 
@@ -159,11 +159,40 @@ class ColumnReader {
     qsizetype size = -1;
     bool operator==(const Copy& o) const { return data == o.data && size == o.size; }
   };
-  struct CopyHash {
-    size_t operator()(const Copy& c) const {
-      return std::hash<const void*>()(c.data) ^ (static_cast<size_t>(c.size) * 0x9E3779B97F4A7C15ull);
-    }
+  // The copies met, in a table of open addressing: a look-up touches one
+  // slot or a few next to it (a list has a few thousand texts, read a
+  // hundred thousand times). An empty slot has no characters (a text's
+  // characters never lie at nullptr).
+  struct Slot {
+    Copy copy;
+    SortCell cell;
   };
+  static size_t Hash(const Copy& c) {
+    const auto bits = reinterpret_cast<uintptr_t>(c.data) ^ (static_cast<uintptr_t>(c.size) << 48);
+    return static_cast<size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20);
+  }
+  // The slot of a copy met before, else none.
+  const Slot* Find(const Copy& copy) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(copy) & mask; slots_[i].copy.data; i = (i + 1) & mask)
+      if (slots_[i].copy == copy) return &slots_[i];
+    return nullptr;
+  }
+  void Keep(const Copy& copy, const SortCell& cell) {
+    if (2 * (kept_ + 1) > slots_.size()) {
+      std::vector<Slot> old(slots_.empty() ? size_t(1024) : 2 * slots_.size());
+      old.swap(slots_);
+      kept_ = 0;
+      for (const Slot& s : old)
+        if (s.copy.data) Keep(s.copy, s.cell);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(copy) & mask;
+    while (slots_[i].copy.data) i = (i + 1) & mask;
+    slots_[i] = Slot{copy, cell};
+    ++kept_;
+  }
   struct TextHash {
     size_t operator()(const QString& t) const { return qHash(t); }
   };
@@ -177,7 +206,8 @@ class ColumnReader {
   bool numeric_;
   Copy last_;
   SortCell lastCell_;
-  std::unordered_map<Copy, SortCell, CopyHash> copies_;
+  std::vector<Slot> slots_;
+  size_t kept_ = 0;
   std::unordered_map<QString, int32_t, TextHash> ids_;
   std::vector<QString> texts_;
 };
@@ -257,10 +287,20 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   const size_t width = keys.size();
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
   Scratch<SortCell> cells(count * width);
+  // The sort keys the build wrote are read as the numbers it made of them.
+  const bool builtKeys = list.builtKeys.size() == count;
   for (size_t k = 0; k < width; ++k) {
     ColumnReader reader(numeric);
     const size_t column = static_cast<size_t>(keys[k]);
-    for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
+    if (builtKeys && column == kCrSortKey) {
+      for (size_t r = 0; r < count; ++r) {
+        const QString& text = list.rows[r + 1][column];
+        const CrossRefBuiltKey& built = list.builtKeys[r];
+        cells[r * width + k] = built.text == text.constData() ? SortCell{built.value, -1} : reader.Read(text);
+      }
+    } else {
+      for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
+    }
     if (numeric) continue;
     const std::vector<int32_t> places = reader.Places();
     for (size_t r = 0; r < count; ++r) {
@@ -298,6 +338,8 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   // moved as its bytes, without touching its texts' reference counts. The
   // rows lie far apart in memory: the next but one is fetched ahead.
   static_assert(QTypeInfo<QString>::isRelocatable);
+  // The built keys move with their rows.
+  CrossRefBuiltKey* keysOf = builtKeys ? list.builtKeys.data() : nullptr;
   std::vector<bool> placed(count);
   CrossRefRow* rows = list.rows.data() + 1;
   const auto bytes = [rows](size_t i) { return reinterpret_cast<unsigned char*>(&rows[i]); };
@@ -305,15 +347,18 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   for (size_t i = 0; i < count; ++i) {
     if (placed[i] || order[i] == i) continue;
     std::memcpy(first, bytes(i), sizeof(CrossRefRow));
+    const CrossRefBuiltKey firstKey = keysOf ? keysOf[i] : CrossRefBuiltKey{};
     size_t j = i;
     while (order[j] != i) {
       const size_t ahead = order[order[order[j]]];
       for (size_t line = 0; line < sizeof(CrossRefRow); line += 64) __builtin_prefetch(bytes(ahead) + line, 1);
       std::memcpy(bytes(j), bytes(order[j]), sizeof(CrossRefRow));
+      if (keysOf) keysOf[j] = keysOf[order[j]];
       placed[j] = true;
       j = order[j];
     }
     std::memcpy(bytes(j), first, sizeof(CrossRefRow));
+    if (keysOf) keysOf[j] = firstKey;
     placed[j] = true;
   }
 }

@@ -64,7 +64,7 @@ constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 }  // namespace
 
-QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks) {
+QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks, TextBlocks* into) {
   const char* p = bytes.data();
   qsizetype from = 0, to = bytes.size();
   // Most fields of a file are blank, or plain ASCII padded with blanks: the
@@ -83,6 +83,7 @@ QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks) {
   }
   if (blanks == Blanks::Both)
     while (from < to && p[from] == ' ') ++from;
+  if (into) return into->Latin1(p + from, to - from);
   return QString::fromLatin1(p + from, to - from);
 }
 

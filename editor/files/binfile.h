@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/ansicodec.h"
+#include "platform/textblocks.h"
 
 namespace binfile {
 
@@ -106,11 +107,14 @@ QString DecodeField(const QByteArray& bytes, ansi::CodePage cp);
 // The same without the blanks at the end (Right) or at both ends (Both), as
 // vb::RTrim / vb::Trim leave it; a plain ASCII field is cut before it is
 // turned into a text, so a padded field costs one text, not two.
+// With a writer of text blocks, a plain ASCII text is made in its blocks
+// (textblocks.h): a reader of many fields that stay then asks the heap for
+// a few blocks instead of once for each text.
 enum class Blanks { Right, Both };
-QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks);
+QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks, TextBlocks* into = nullptr);
 template <size_t N>
-QString DecodeTrimmed(const std::array<char, N>& field, ansi::CodePage cp, Blanks blanks) {
-  return DecodeTrimmed(QByteArrayView(field.data(), static_cast<qsizetype>(N)), cp, blanks);
+QString DecodeTrimmed(const std::array<char, N>& field, ansi::CodePage cp, Blanks blanks, TextBlocks* into = nullptr) {
+  return DecodeTrimmed(QByteArrayView(field.data(), static_cast<qsizetype>(N)), cp, blanks, into);
 }
 
 }  // namespace binfile

@@ -266,20 +266,27 @@ std::optional<CodeSegment> SegmentOf(CompTable& table, QChar letter, const Devic
   return CodeSegment{&table, CompCodeBase(letter) + s.base, s.max + 1};
 }
 
-bool StoreInSegment(Editor& ed, const std::optional<CodeSegment>& s, int code, const QString& nickname,
-                    const QString& comment, const QString& wiring) {
-  if (!s || code < s->firstCode || code >= s->firstCode + s->count) return false;
-  const int index = code - s->firstCode;
-  if (index < 0 || index >= static_cast<int>(s->table->size())) return true;
-  typCompInfo& rec = (*s->table)[index];
+// The first segment of a list whose codes hold the code, else none.
+const CodeSegment* SegmentHolding(const std::vector<std::optional<CodeSegment>>& segments, int code) {
+  for (const std::optional<CodeSegment>& s : segments)
+    if (s && code >= s->firstCode && code < s->firstCode + s->count) return &*s;
+  return nullptr;
+}
+
+// Stores the texts in the record of the code, which the segment holds (a
+// code past the segment's table changes nothing).
+void StoreInSegment(const CodeSegment& s, int code, const QString& nickname, const QString& comment,
+                    const QString& wiring) {
+  const int index = code - s.firstCode;
+  if (index < 0 || index >= static_cast<int>(s.table->size())) return;
+  typCompInfo& rec = (*s.table)[index];
   rec.used = -1;
   QString nick = vb::RTrim(nickname);
   if (nick.contains(QChar(13))) nick.remove(QChar(13));
   if (nick.contains(QChar(10))) nick.remove(QChar(10));
-  rec.nickname = nick;
+  rec.nickname = std::move(nick);
   rec.comment = vb::Trim(comment);
   rec.wiring = vb::Trim(wiring);
-  return true;
 }
 
 }  // namespace
@@ -401,6 +408,8 @@ void UnpackCompareOperand(typFileCell& cell, bool& compareSeen) {
 }
 
 void SplitOutputText(typLadderRow& row) {
+  // A text without a blank is one word: it stays as it is.
+  if (!row.instruction.contains(u' ')) return;
   const QStringList words = row.instruction.split(u' ');
   if (words.size() == 2) {
     const QString& w0 = words[0];
@@ -595,8 +604,34 @@ std::optional<int32_t> PreReadPlcType(const QByteArray& data, qsizetype pos) {
 }
 
 RawRow GridRow(const ProjectImage& img, int row) {
-  Reader r(img.bytes, img.gridAt + static_cast<qsizetype>(row) * kRowBytes);
   RawRow rr;
+  if (row >= 0 && row < img.gridRows) {
+    // The parse found the row whole in the file: its fields are taken from
+    // where they stand, without a reader's check for each.
+    const char* p = img.bytes.constData() + img.gridAt + static_cast<qsizetype>(row) * kRowBytes;
+    const auto int16 = [&p] {
+      const auto* u = reinterpret_cast<const uint8_t*>(p);
+      p += 2;
+      return static_cast<int16_t>(u[0] | u[1] << 8);
+    };
+    const auto bytes = [&p](auto& field) {
+      std::memcpy(field.data(), p, field.size());
+      p += field.size();
+    };
+    for (RawCell& c : rr.cells) {
+      c.code = int16();
+      c.upLink = int16();
+      c.downLink = int16();
+      bytes(c.text);
+    }
+    rr.code = int16();
+    rr.upLink = int16();
+    rr.downLink = int16();
+    bytes(rr.operand);
+    bytes(rr.instruction);
+    return rr;
+  }
+  Reader r(img.bytes, img.gridAt + static_cast<qsizetype>(row) * kRowBytes);
   for (RawCell& c : rr.cells) {
     c.code = r.Int16();
     c.upLink = r.Int16();
@@ -673,7 +708,10 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
+  // The texts of the cells are made in shared blocks (a project holds some
+  // 100,000 cells).
+  TextBlocks blocks;
+  auto text = [cp, &blocks](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both, &blocks); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (int r = 0; r < img.gridRows && r < kLadderRows; ++r) {
@@ -686,7 +724,7 @@ void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
       dst.code = cell.code;
       dst.upLink = cell.upLink;
       dst.downLink = cell.downLink;
-      dst.component = cell.text;
+      dst.component = std::move(cell.text);
     }
     typLadderRow& o = ed.ladder.udtOcfCells[r];
     o.code = rr.code;
@@ -742,30 +780,70 @@ CommentSegments CommentSegmentsOf(Editor& ed) {
   return out;
 }
 
-void StoreInSegments(Editor& ed, const CommentSegments& segs, int code, const QString& nickname,
-                     const QString& comment, const QString& wiring) {
-  for (const auto& s : segs.stage1)
-    if (StoreInSegment(ed, s, code, nickname, comment, wiring)) break;
-  for (const auto& s : segs.stage2)
-    if (StoreInSegment(ed, s, code, nickname, comment, wiring)) break;
-}
-
 }  // namespace
 
 void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
-  StoreInSegments(ed, CommentSegmentsOf(ed), code, nickname, comment, wiring);
+  const CommentSegments segs = CommentSegmentsOf(ed);
+  if (const CodeSegment* s = SegmentHolding(segs.stage1, code)) StoreInSegment(*s, code, nickname, comment, wiring);
+  if (const CodeSegment* s = SegmentHolding(segs.stage2, code)) StoreInSegment(*s, code, nickname, comment, wiring);
 }
+
+namespace {
+
+// The first segment of a list that holds a code, for codes that mostly
+// come in order: the segment that held the last code is asked first when no
+// segment before it in the list shares a code with it (it is then the
+// first that holds any of its codes).
+class SegmentFinder {
+ public:
+  explicit SegmentFinder(const std::vector<std::optional<CodeSegment>>& list) {
+    for (const std::optional<CodeSegment>& s : list)
+      if (s) segments_.push_back(*s);
+    for (size_t j = 0; j < segments_.size(); ++j) {
+      bool shared = false;
+      for (size_t i = 0; i < j; ++i) shared = shared || Overlap(segments_[i], segments_[j]);
+      firstOfItsCodes_.push_back(!shared);
+    }
+  }
+  const CodeSegment* Holding(int code) {
+    if (last_ < segments_.size() && firstOfItsCodes_[last_] && Holds(segments_[last_], code)) return &segments_[last_];
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      if (Holds(segments_[i], code)) {
+        last_ = i;
+        return &segments_[i];
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static bool Holds(const CodeSegment& s, int code) { return code >= s.firstCode && code < s.firstCode + s.count; }
+  static bool Overlap(const CodeSegment& a, const CodeSegment& b) {
+    return a.count > 0 && b.count > 0 && a.firstCode < b.firstCode + b.count && b.firstCode < a.firstCode + a.count;
+  }
+  std::vector<CodeSegment> segments_;
+  std::vector<bool> firstOfItsCodes_;
+  size_t last_ = 0;
+};
+
+}  // namespace
 
 void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
   ClearCompDatabase(ed);
   // The segments of the model are found once for all the records; the
-  // blanks the fields are padded with are left out before decoding.
+  // blanks the fields are padded with are left out before decoding, and
+  // the texts are made in shared blocks (a project holds some 30,000).
   const CommentSegments segs = CommentSegmentsOf(ed);
-  for (const RawComment& c : img.comments)
-    StoreInSegments(ed, segs, c.code, binfile::DecodeTrimmed(NicknameField(img, c), cp, binfile::Blanks::Right),
-                    binfile::DecodeTrimmed(CommentField(img, c), cp, binfile::Blanks::Both),
-                    binfile::DecodeTrimmed(WiringField(img, c), cp, binfile::Blanks::Both));
+  SegmentFinder stage1(segs.stage1), stage2(segs.stage2);
+  TextBlocks blocks;
+  for (const RawComment& c : img.comments) {
+    const QString nickname = binfile::DecodeTrimmed(NicknameField(img, c), cp, binfile::Blanks::Right, &blocks);
+    const QString comment = binfile::DecodeTrimmed(CommentField(img, c), cp, binfile::Blanks::Both, &blocks);
+    const QString wiring = binfile::DecodeTrimmed(WiringField(img, c), cp, binfile::Blanks::Both, &blocks);
+    if (const CodeSegment* s = stage1.Holding(c.code)) StoreInSegment(*s, c.code, nickname, comment, wiring);
+    if (const CodeSegment* s = stage2.Holding(c.code)) StoreInSegment(*s, c.code, nickname, comment, wiring);
+  }
 }
 
 void ResetPrintTitles(Editor& ed) {

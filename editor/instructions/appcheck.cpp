@@ -50,7 +50,7 @@ bool FailWith(Editor& ed, const QString& text) {
 
 }  // namespace
 
-QStringList CheckTokens(const QString& text) { return CollapseBlanks(text.toUpper()).split(u' '); }
+QStringList CheckTokens(const QString& text) { return CollapseBlanks(UpperCased(text)).split(u' '); }
 
 // ---------------------------------------------------------------------------
 // Look-ups
@@ -64,8 +64,14 @@ int16_t GetFunctionNumber(Editor& ed, const QString& mnemonic) {
 
 int16_t GetBasicMnemonicIndex(Editor& ed, const QString& mnemonic) {
   ed.checks.intBasicNo = -1;
+  // The length and the first character are compared before the texts (the
+  // scans ask this of every instruction they read).
+  const qsizetype size = mnemonic.size();
+  const QChar first = size > 0 ? mnemonic.front() : QChar();
   for (int i = 0; i < kBasicMnemonicCount; ++i) {
-    if (ed.instr.strBasicMnem[i] == mnemonic) {
+    const QString& name = ed.instr.strBasicMnem[i];
+    if (name.size() != size || (size > 0 && name.front() != first)) continue;
+    if (name == mnemonic) {
       ed.checks.intBasicNo = static_cast<int16_t>(i);
       break;
     }

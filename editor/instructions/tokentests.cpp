@@ -35,14 +35,32 @@ double TokenNumber(const QString& token) {
 }
 
 QString CollapseBlanks(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    if (c == u' ' && !out.isEmpty() && out.back() == u' ') continue;
-    out.append(c);
+  if (text.isEmpty()) {
+    QString out;
+    out.reserve(0);
+    return out;
   }
-  if (out.endsWith(u' ')) out.chop(1);
+  // Written in place into a text of the input's length, then cut to what
+  // was written (the scans collapse every instruction they read).
+  QString out(text.size(), Qt::Uninitialized);
+  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+  char16_t* o = begin;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u' ' && o != begin && o[-1] == u' ') continue;
+    *o++ = u;
+  }
+  if (o != begin && o[-1] == u' ') --o;
+  out.resize(o - begin);
   return out;
+}
+
+QString UpperCased(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || (u >= u'a' && u <= u'z')) return text.toUpper();
+  }
+  return text;
 }
 
 bool IsDeviceOrConstToken(const QString& token) {

@@ -30,6 +30,10 @@ double TokenNumber(const QString& token);
 // Every run of blanks becomes one blank and a blank at the very end is
 // dropped; a leading blank stays.
 QString CollapseBlanks(const QString& text);
+// text.toUpper(); a text of ASCII characters without a small letter (what
+// the scans mostly read) is handed back as it is, without a look at the
+// case tables.
+QString UpperCased(const QString& text);
 
 // A device as above (first-letter branch), "K" followed by a digit or "-",
 // or "H" with only hex digits after it.

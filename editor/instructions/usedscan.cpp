@@ -95,6 +95,21 @@ void MarkInterpolationSpecials(Editor& ed, double channel) {
   }
 }
 
+// vb::Val of an entry of an operand list; its digits (nearly every entry)
+// read where they stand, as Val reads plain digits.
+double EntryValue(QStringView entry) {
+  if (!entry.isEmpty() && entry.size() <= 15) {
+    int64_t whole = 0;
+    for (const QChar c : entry) {
+      const unsigned d = c.unicode() - unsigned(u'0');
+      if (d > 9) return vb::Val(entry.toString());
+      whole = whole * 10 + d;
+    }
+    return static_cast<double>(whole);
+  }
+  return vb::Val(entry.toString());
+}
+
 enum class CellMark { None, Marked, PassedOver };
 CellMark MarkContactCell(Editor& ed, int column, int row, std::unordered_set<QString, ShortTextHash>* marked);
 
@@ -343,7 +358,7 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
       continue;
     }
 
-    const auto code = static_cast<int16_t>(vb::Val(entry.toString()));
+    const auto code = static_cast<int16_t>(EntryValue(entry));
     if (code == 22) MarkPulseOutputSpecials(ed, tokens, fn);
     if (code == 29) MarkInterruptPositionSpecials(ed, tokens);
 

@@ -168,11 +168,6 @@ bool CheckVerticalLinks(Editor& ed) {
 
 }  // namespace
 
-ParseWork& Work(Editor& ed) {
-  if (!ed.translate.work) AllocParseWork(ed);
-  return *ed.translate.work;
-}
-
 void RecordCell(Editor& ed, int gridCol, int gridRow) {
   TranslateState& t = ed.translate;
   if (gridCol < 0 || gridCol >= kCellStepColumns || gridRow < 0 || gridRow >= t.intCellStepRows) return;
@@ -183,6 +178,8 @@ void AnalyseNetwork(Editor& ed) {
   TranslateState& t = ed.translate;
   ClearParseCells(ed);
   CopyNetworkToParseCells(ed, t.intNetStartRow, t.intNetEndRow, 0, 0);
+  ParseWork& w = Work(ed);
+  w.NoteColumnsUsed(t.blnParseError || w.overflow ? kParseColumns : t.intNetOcfCol + 1);
   if (t.blnParseError) {
     GotoLadderCell(ed, t.intErrCol, t.intErrRow);
     return;
@@ -200,8 +197,13 @@ void AnalyseNetwork(Editor& ed) {
 void ClearParseCells(Editor& ed) {
   ParseWork& w = Work(ed);
   const int rows = std::clamp<int>(ed.translate.intNetRows, 0, kParseRows);
-  // Each cell takes a fresh one by move (its texts are swapped out, not copied).
-  for (auto it = w.udtParseCells.begin(); it != w.udtParseCells.begin() + rows * kParseColumns; ++it) *it = typParseCell{};
+  // Only the columns an earlier network may have written; each cell takes a
+  // fresh one by move (its texts are swapped out, not copied).
+  const int cols = std::clamp(w.dirtyCols, 0, kParseColumns);
+  for (int r = 0; r < rows; ++r) {
+    const auto row = w.udtParseCells.begin() + r * kParseColumns;
+    for (auto it = row; it != row + cols; ++it) *it = typParseCell{};
+  }
 }
 
 void CopyNetworkToParseCells(Editor& ed, int first, int16_t& endRow, int firstWorkCol, int firstGridCol) {

@@ -3,6 +3,7 @@
 // blocks and MPS / MRD / MPP where outputs share a condition.
 #include <QStringBuilder>
 #include <charconv>
+#include <string_view>
 #include <QStringList>
 
 #include "editor/core/editor.h"
@@ -26,6 +27,21 @@ bool IsContact(int16_t kind) {
 bool Stopped(const Editor& ed) { return ed.translate.blnParseError != 0; }
 
 int BlockNumber(const QString& operand) {
+  // The reduction writes a block's number in at most three digits: those
+  // are read here, anything else by the general reading.
+  if (const qsizetype size = operand.size(); size >= 1 && size <= 3) {
+    int n = 0;
+    bool digits = true;
+    for (const QChar c : operand) {
+      const unsigned d = c.unicode() - unsigned(u'0');
+      if (d > 9) {
+        digits = false;
+        break;
+      }
+      n = n * 10 + static_cast<int>(d);
+    }
+    if (digits) return n;
+  }
   bool ok = false;
   const int n = operand.toInt(&ok);
   return ok ? n : -1;
@@ -73,14 +89,12 @@ void EmitError(Editor& ed, int16_t code, int text, int style, int column, int ro
 // Detail for an unexpected-error report while a cell is recorded.
 void SetCellDetail(Editor& ed, const typBlockMember& m) {
   // It is set for every contact and output emitted: written in place over
-  // the old detail, whose buffer serves again.
+  // the old detail, whose buffer serves again. The texts and the four
+  // numbers (at most 11 characters each) fill 60 of the buffer's 96 bytes.
   char buf[96];
   char* p = buf;
-  char* const end = buf + sizeof(buf);
-  auto text = [&](const char* s) {
-    while (*s && p < end) *p++ = *s++;
-  };
-  auto number = [&](int v) { p = std::to_chars(p, end, v).ptr; };
+  const auto text = [&p](std::string_view s) { p = std::copy(s.begin(), s.end(), p); };
+  const auto number = [&p](int v) { p = std::to_chars(p, p + 11, v).ptr; };
   text("r=");
   number(m.gridRow);
   text(", c=");
@@ -91,8 +105,8 @@ void SetCellDetail(Editor& ed, const typBlockMember& m) {
   number(ed.translate.intCellStepRows - 1);
   QString& detail = ed.err.strErrDetail;
   detail.resize(p - buf);
-  QChar* out = detail.data();
-  for (const char* c = buf; c < p; ++c) *out++ = QLatin1Char(*c);
+  char16_t* out = reinterpret_cast<char16_t*>(detail.data());
+  for (const char* c = buf; c < p; ++c) *out++ = static_cast<unsigned char>(*c);
 }
 
 }  // namespace
@@ -145,7 +159,7 @@ void EmitSerialBlock(Editor& ed, const QString& number) {
   const BlockTable& table = Work(ed).udtSerialBlocks;
   const int n = BlockNumber(number);
   for (int i = 0; !Stopped(ed); ++i) {
-    const typBlockMember m = table.Member(n, i);
+    const typBlockMember& m = table.Member(n, i);
     if (m.kind == 0) return;
     if (IsContact(m.kind)) {
       RecordCell(ed, m.gridCol, m.gridRow);
@@ -164,7 +178,7 @@ void EmitParallelBlock(Editor& ed, const QString& number) {
   const BlockTable& table = Work(ed).udtParallelBlocks;
   const int n = BlockNumber(number);
   for (int i = 0; !Stopped(ed); ++i) {
-    const typBlockMember m = table.Member(n, i);
+    const typBlockMember& m = table.Member(n, i);
     if (m.kind == 0) return;
     if (IsContact(m.kind)) {
       RecordCell(ed, m.gridCol, m.gridRow);
@@ -184,7 +198,7 @@ void EmitOutSerialBlock(Editor& ed, const QString& number) {
   const BlockTable& table = Work(ed).udtOutSerialBlocks;
   const int n = BlockNumber(number);
   for (int i = 0; !Stopped(ed); ++i) {
-    const typBlockMember m = table.Member(n, i);
+    const typBlockMember& m = table.Member(n, i);
     if (m.kind == 0) return;
     if (IsContact(m.kind)) {
       SetCellDetail(ed, m);
@@ -225,7 +239,7 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
   const BlockTable& table = Work(ed).udtOutParallelBlocks;
   const int n = BlockNumber(number);
   for (int i = 0; !Stopped(ed); ++i) {
-    const typBlockMember m = table.Member(n, i);
+    const typBlockMember& m = table.Member(n, i);
     const bool hasNext = table.Member(n, i + 1).kind != 0;
     if (m.kind == 'O' || m.kind == 'U') {
       if (IsConditionFreeInstruction(ed, m.second)) {

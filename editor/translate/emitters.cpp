@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
@@ -31,13 +32,13 @@ QString Padded(const char* mnemonic, const QString& operand, const QString* seco
 
 // Appends one line; a program with more lines than strILLines holds is too
 // big to translate.
-void Append(Editor& ed, const QString& line) {
+void Append(Editor& ed, QString line) {
   TranslateState& t = ed.translate;
   if (t.intInstCount < 0 || t.intInstCount >= static_cast<int>(ed.prog.strILLines.size())) {
     RaiseTooBig(ed, 10, t.intNetStartRow);
     return;
   }
-  ed.prog.strILLines[t.intInstCount] = line;
+  ed.prog.strILLines[t.intInstCount] = std::move(line);
   ++t.intInstCount;
 }
 
@@ -53,8 +54,8 @@ const char* ContactMnemonic(const QString& prefix, int16_t kind) {
 }
 
 void EmitContact(Editor& ed, const QString& prefix, int16_t kind, const QString& operand) {
-  const QString line = ContactLine(prefix, kind, operand);
-  if (!line.isNull()) Append(ed, line);
+  QString line = ContactLine(prefix, kind, operand);
+  if (!line.isNull()) Append(ed, std::move(line));
 }
 
 }  // namespace

@@ -9,15 +9,20 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/core/editor.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
-struct Editor;
-struct ParseWork;
-struct typParseCell;
 struct typLadderRow;
 
-// The work storage of the run; it must exist.
-ParseWork& Work(Editor& ed);
+// The work storage of the run, made when it is missing. Inline: the
+// translation asks for it in every step of its walk over the work grid.
+inline ParseWork& Work(Editor& ed) {
+  if (!ed.translate.work) [[unlikely]]
+    AllocParseWork(ed);
+  return *ed.translate.work;
+}
 
 // --- Network analysis ---
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -69,12 +70,16 @@ struct BlockTable {
     if (!IsBlock(n) || i < 0 || i >= static_cast<int>(blocks[n].size())) return end;
     return blocks[n][i];
   }
-  // Appends a block; -1 when the table is full or the block would not leave
-  // room for its end marker.
-  int Add(std::vector<typBlockMember> members) {
+  // Appends a block of the members; -1 when the table is full or the block
+  // would not leave room for its end marker. The members change places
+  // with the room of the block they become: members comes back empty with
+  // that room, so that a caller who builds every block in one vector makes
+  // no new room for the blocks of the next network.
+  int Add(std::vector<typBlockMember>&& members) {
     if (count >= kBlockCount || static_cast<int>(members.size()) >= kBlockMembers) return -1;
     if (static_cast<int>(blocks.size()) <= count) blocks.resize(count + 1);
-    blocks[count] = std::move(members);
+    blocks[count].swap(members);
+    members.clear();
     return count++;
   }
 };
@@ -91,25 +96,45 @@ struct ParseWork {
     c.kind = 'H';
     return c;
   }();
+  // The members of the block the reduction is making (BlockTable::Add).
+  std::vector<typBlockMember> newBlock;
+  // The texts of the block numbers, each made the first time it is needed:
+  // a block's number stands in the cell that the block replaces.
+  std::array<QString, kBlockCount> blockNumbers;
+  const QString& BlockNumberText(int n) {
+    QString& text = blockNumbers[static_cast<size_t>(n)];
+    if (text.isNull()) text = QString::number(n);
+    return text;
+  }
   bool blnSeriesProgress = false;
   bool blnParallelProgress = false;
   // Set when an index fell outside the work storage; the run then stops
   // with a translation error instead of touching memory it does not own.
   bool overflow = false;
   typParseCell scratch;
+  // Work columns 0..dirtyCols-1 may hold what an earlier network left; the
+  // columns right of them are still as a fresh work grid has them. A
+  // network writes no column right of its output cells, so clearing the
+  // rows of the next network clears only these.
+  int dirtyCols = 0;
 
   static bool InGrid(int col, int row) { return col >= 0 && col < kParseColumns && row >= 0 && row < kParseRows; }
+  // Inline: the translation asks for every cell it looks at.
   typParseCell& Cell(int col, int row) {
     if (InGrid(col, row)) [[likely]]
       return udtParseCells[row * kParseColumns + col];
     return Overflowed();
   }
   // Marks the overflow and hands out a blank scratch cell.
-  typParseCell& Overflowed() {
+  [[gnu::noinline, gnu::cold]] typParseCell& Overflowed() {
     overflow = true;
     scratch = typParseCell{};
     return scratch;
   }
+  // A network was copied in whose work columns end at cols (all of them
+  // after a failed copy, which may have stopped before it raised its
+  // output column).
+  void NoteColumnsUsed(int cols) { dirtyCols = std::max(dirtyCols, std::min(cols, kParseColumns)); }
   std::vector<typParseCell>& SavedCells() {
     if (udtParseCellsSaved.empty()) udtParseCellsSaved.resize(kParseColumns * kParseRows);
     return udtParseCellsSaved;

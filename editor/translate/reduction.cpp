@@ -72,7 +72,8 @@ SerialRun FindSerialRun(Editor& ed, int c0, int r) {
 
 void ReplaceSerialRun(Editor& ed, int c0, int r, const SerialRun& run) {
   ParseWork& w = Work(ed);
-  std::vector<typBlockMember> members;
+  std::vector<typBlockMember>& members = w.newBlock;
+  members.clear();
   for (int c = c0; c <= run.end; ++c) {
     const typParseCell& cell = w.Cell(c, r);
     if (IsContactLike(cell.kind) || cell.kind == 'I') {
@@ -89,7 +90,7 @@ void ReplaceSerialRun(Editor& ed, int c0, int r, const SerialRun& run) {
   }
   typParseCell& head = w.Cell(c0, r);
   head.kind = run.holdsOutput ? kKindOSB : kKindSB;
-  head.operand = QString::number(n);
+  head.operand = w.BlockNumberText(n);
   for (int c = c0 + 1; c <= run.end; ++c) w.Cell(c, r).kind = 'H';
   w.blnSeriesProgress = true;
 }
@@ -215,7 +216,8 @@ void ReplaceParallelBlock(Editor& ed, int start, int top, int end, int bottom) {
     r = next;
   }
 
-  std::vector<typBlockMember> members;
+  std::vector<typBlockMember>& members = w.newBlock;
+  members.clear();
   bool hasOutput = false, hasContact = false;
   for (int r : rows) {
     for (int col = start; col <= end; ++col) {
@@ -246,7 +248,7 @@ void ReplaceParallelBlock(Editor& ed, int start, int top, int end, int bottom) {
 
   typParseCell& head = w.Cell(start, top);
   head.kind = hasOutput ? kKindOPB : kKindPB;
-  head.operand = QString::number(n);
+  head.operand = w.BlockNumberText(n);
   for (int col = start + 1; col <= end; ++col) w.Cell(col, top).kind = 'H';
   for (size_t i = 1; i < rows.size(); ++i)
     for (int col = start; col <= end; ++col) w.Cell(col, rows[i]).kind = 0;

@@ -464,6 +464,33 @@ TEST_F(CrossRefTest, LargeProgramListAndSortsAgreeWithAStraightforwardComputatio
   EXPECT_TRUE(fast.rows == slow.rows);
 }
 
+// The sorts read the keys the build wrote as the numbers it made of them,
+// in the entries' order after every sort; a key written over afterwards is
+// read from its text again, and a list whose entries were written in
+// another way sorts by its texts.
+TEST_F(CrossRefTest, SortKeysWrittenOverAfterTheBuildAreReadFromTheirTexts) {
+  const char* devices[] = {"X3", "M7", "X0", "T2", "M7", "Y1", "C4", "X3"};
+  for (int r = 0; r < 8; ++r) Contact(r % 3, r, 'A', devices[r]);
+  Output(2, 'O', "Y1", "");
+  Build();
+  ASSERT_EQ(list_.builtKeys.size(), size_t(list_.intCrossRefRows - 1));
+  CrossRefSortState sort;
+  CrossRefColumnClick(list_, sort, 1, kCrRemark, false);  // the keys follow their entries
+  list_.rows[2][kCrSortKey] = QStringLiteral("5");
+  list_.rows[5][kCrSortKey] = QStringLiteral(" 999999.5 ");
+  CrossRefList reference = list_;
+  reference.builtKeys.clear();
+  SortCrossRefDefault(list_);
+  ReferenceSort(reference, {kCrSortKey, kCrNumber}, false, false);
+  EXPECT_EQ(list_.rows[1][kCrSortKey], QStringLiteral("5"));
+  EXPECT_EQ(list_.rows[size_t(list_.intCrossRefRows - 1)][kCrSortKey], QStringLiteral(" 999999.5 "));
+  for (size_t r = 0; r < list_.rows.size(); ++r) EXPECT_EQ(list_.rows[r], reference.rows[r]) << r;
+  CrossRefSortState other = sort;
+  CrossRefColumnClick(list_, sort, 1, kCrNumber, false);
+  CrossRefColumnClick(reference, other, 1, kCrNumber, false);
+  for (size_t r = 0; r < list_.rows.size(); ++r) EXPECT_EQ(list_.rows[r], reference.rows[r]) << r;
+}
+
 TEST_F(CrossRefTest, TextFileIsTabSeparatedCrLfWithoutBom) {
   AddCrossRefEntry(ed_, list_, 3, 2, QStringLiteral("X0"), QStringLiteral("A"), 7, 0);
   list_.rows[1][kCrNickname] = QStringLiteral("Start\r\nbut\tton");

@@ -268,7 +268,7 @@ TEST_F(TranslateTest, FlatteningBeyondTheMembersOfABlockIsAnError) {
   // Block 0 names block 1 among 200 contacts; block 1 holds 100 contacts.
   std::vector<typBlockMember> outer(199, contact);
   outer.insert(outer.begin() + 5, typBlockMember{kKindSB, QStringLiteral("1"), {}, 4, 6});
-  w.udtSerialBlocks.Add(outer);
+  w.udtSerialBlocks.Add(std::move(outer));
   w.udtSerialBlocks.Add(std::vector<typBlockMember>(100, contact));
   FlattenBlocks(ed());
   EXPECT_EQ(ed().translate.blnParseError, kErrTooBig);
