@@ -88,6 +88,7 @@ int LinkExchange::Prove(const QByteArray& frame, int expected, int timeoutMs, in
     const LineSend next = NextSend(owed_, frame, expected, policy_.provingRead);
     if (!next.proving) return next.frame.isEmpty() ? -1 : sent;
     if (sent >= budget) break;
+    if (sent == 0 && policy_.waitsLonger) policy_.waitsLonger();
     last = Attempt(next.frame, next.replyLength, timeoutMs, frame, expected);
     if (!last.sent) return -1;
     Settle(last);
@@ -123,6 +124,7 @@ int LinkExchange::Run(const QByteArray& frame, int expected, int timeoutMs, int 
     // The request is sent again only as long as nothing owed could answer
     // it (it stays the last entry owed, so this holds).
     if (NeedsProof(owed_, frame, expected)) break;
+    if (policy_.waitsLonger) policy_.waitsLonger();
   }
   return code;
 }

@@ -43,6 +43,10 @@ struct LinkPolicy {
   std::function<bool(LinkPort& port, const QByteArray& wire)> sendFailed;
   // Runs between two attempts of one request; empty: nothing.
   std::function<void()> betweenAttempts;
+  // Runs once an exchange takes longer than the one wait of its request:
+  // before its first proving request and before it sends the request again
+  // (what the program shows may then be old for a while); empty: nothing.
+  std::function<void()> waitsLonger;
   // A 10-character error reply of the PLC ends the wait before the expected
   // length has come (the socket links).
   bool errorReplyEnds = false;

@@ -1,6 +1,8 @@
 #include "editor/comm/plcimage.h"
 
+#include <QByteArray>
 #include <cmath>
+#include <functional>
 
 #include "protocol/commcommand.h"
 #include "protocol/operandletter.h"
@@ -166,13 +168,14 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
   return true;
 }
 
-bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks) {
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks,
+                       const std::function<void()>& waitsLonger) {
   for (const typMonBlock& block : blocks) {
     // The list ends at the first block of no bytes (a block may well start
     // at address 1024 when a bridged gap reaches it).
     if (block.intCount == 0) return true;
-    const LinkReply reply =
-        Communicate(ed, port, station, QString::fromLatin1(csMemRead), block.intAddr, block.intCount);
+    const LinkReply reply = Communicate(ed, port, station, QString::fromLatin1(csMemRead), block.intAddr,
+                                        block.intCount, QByteArray(), waitsLonger);
     if (!reply.ok()) return false;
     CopyRxToImage(ed, block.intAddr, reply.bytes, block.intCount);
     if (ed.monitorRun.blnMonitorPageRun) return true;

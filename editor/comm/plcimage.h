@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -79,8 +80,10 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station);
 // One pass of the monitor cycle's block reads of the read list, up to its
 // first block of no bytes (only the first block while the monitor page polls
 // by itself); false when a read failed (the image then holds old bytes for
-// that block and the ones after it).
-bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks);
+// that block and the ones after it). waitsLonger runs whenever a read takes
+// longer than one wait for its reply (see Communicate).
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks,
+                       const std::function<void()>& waitsLonger = {});
 // Sends the pending monitor write ("60", "76", "77", "73"); true for any
 // other command without sending anything.
 bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station, const PlcWrite& write);

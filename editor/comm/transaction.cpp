@@ -182,7 +182,7 @@ void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
 }
 
 LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1Value,
-                      int arg2Value, const QByteArray& writeData) {
+                      int arg2Value, const QByteArray& writeData, const std::function<void()>& waitsLonger) {
   CommState& c = ed.comm;
   const int16_t arg1 = static_cast<int16_t>(arg1Value);
   const int16_t arg2 = static_cast<int16_t>(arg2Value);
@@ -200,7 +200,8 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
   int attempts = ed.link.blnCommQuiet ? 1 : kCommAttempts;
-  const LinkPolicy policy = EditorPolicy(ed, ed.opt.blnSoftParity);
+  LinkPolicy policy = EditorPolicy(ed, ed.opt.blnSoftParity);
+  policy.waitsLonger = waitsLonger;
 
   LinkReply answer;
   for (;;) {

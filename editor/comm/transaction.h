@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "protocol/commprotocol.h"
@@ -44,9 +45,12 @@ class SocketLink {
 // or bit number, arg2 the byte count of 50 and 60, writeData the bytes of a
 // memory write (60) as hex text. The answer is the returned reply (its code
 // and bytes); the link also keeps the last reply text in strCommRx, for its
-// trace only.
+// trace only. waitsLonger runs once the transaction takes longer than one
+// wait for its reply (a proving request goes first, or the request is sent
+// again), while it still waits without letting events run.
 LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
-                      int arg2 = 0, const QByteArray& writeData = QByteArray());
+                      int arg2 = 0, const QByteArray& writeData = QByteArray(),
+                      const std::function<void()>& waitsLonger = {});
 // Says that the link's port is closed: "COM Port was Closed!" as an error
 // message with a trace line.
 void ShowPortClosed();

@@ -1034,7 +1034,12 @@ void frmMain::ApplyRecentMenu() {
   Item(QStringLiteral("mnuFileBar2"))->setVisible(recentMenu_.separatorVisible);
 }
 
-void frmMain::ShowStatusBar(const QString& text) { SetPanel(1, text); }
+void frmMain::ShowStatusBar(const QString& text) {
+  SetPanel(1, text);
+  // Painted at once: a caller may go on waiting on the serial line, where
+  // no events run.
+  if (panels_[1]->isVisible()) panels_[1]->repaint();
+}
 
 void frmMain::StartStatusTimer(int interval) {
   Timer2->setInterval(interval);

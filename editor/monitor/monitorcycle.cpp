@@ -11,6 +11,10 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/roles.h"
+#include "editor/core/rolewiring.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -149,12 +153,33 @@ void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
   NextWrite(m);
 }
 
+namespace {
+
+// Panel 1 of the status bar, at once: the serial wait lets no events run,
+// so the text shows while the wait goes on.
+void ShowValuesNotLive(Editor& ed, bool notLive) {
+  if (!notLive && !ed.monitor.blnValuesNotLive) return;
+  ed.monitor.blnValuesNotLive = notLive;
+  if (StatusSink* s = ed.roles.status) s->ShowStatusBar(notLive ? GetResText(kTextValuesNotLive) : QStringLiteral(" "));
+}
+
+}  // namespace
+
 void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
   MonitorState& m = ed.monitor;
   try {
     ExecPendingWrite(ed, port, station);
     if (!ed.monitorRun.blnMonitorPageRun) {
-      if (!ReadMonitorBlocks(ed, port, station, m.udtMonBlocks)) ed.monitorRun.blnMonitorAbort = true;
+      // A read that waits longer than one reply (its reply lost or late, a
+      // proof of the line first) leaves the view on older values meanwhile:
+      // the status bar says so until a step reads every block at once.
+      bool waited = false;
+      const auto waitsLonger = [&] {
+        waited = true;
+        ShowValuesNotLive(ed, true);
+      };
+      if (!ReadMonitorBlocks(ed, port, station, m.udtMonBlocks, waitsLonger)) ed.monitorRun.blnMonitorAbort = true;
+      else if (!waited) ShowValuesNotLive(ed, false);
     }
     if (ed.monitorRun.blnMonitorLadder) {
       RefreshLadderMonitorCells(ed);
@@ -170,6 +195,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
 
 void StopMonitorModel(Editor& ed) {
   MonitorState& m = ed.monitor;
+  ShowValuesNotLive(ed, false);
   ed.monitorRun.blnMonitorLadder = false;
   m.blnMonList = false;
   if (MonitorViews* v = ed.roles.monitorViews) v->MonitorStopped();

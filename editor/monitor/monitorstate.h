@@ -65,6 +65,9 @@ struct MonitorState {
   bool blnSimHmiRunning = false;      // the I/O test panel runs
   int16_t intChartsRunning = 0;      // sampling trend charts
   int16_t intListFrameRows = 10;     // most rows of a list-monitor frame
+  // The status bar says that the values shown are not live: a step's reads
+  // waited longer than one reply's time (see MonitorStep).
+  bool blnValuesNotLive = false;
 
   // The bytes of the PLC image the open views need (-1 needed) and the read
   // list built from them.

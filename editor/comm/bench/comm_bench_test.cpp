@@ -3,6 +3,8 @@
 // kind of line it times.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/comm/bench/commcases.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/benchcase.h"
@@ -10,7 +12,8 @@
 namespace {
 
 // Claims success and sends nothing.
-LinkReply NoExchange(Editor&, LinkPort&, const QString&, const QString&, int, int, const QByteArray&) {
+LinkReply NoExchange(Editor&, LinkPort&, const QString&, const QString&, int, int, const QByteArray&,
+                     const std::function<void()>&) {
   LinkReply r;
   r.error = 0;
   return r;

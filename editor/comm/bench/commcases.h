@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -124,7 +125,8 @@ inline std::string RoundTripVerdict(const RoundTripCount& n) {
 
 // The transaction the editor runs for a command (Communicate).
 using Exchange = LinkReply (*)(Editor& ed, LinkPort& port, const QString& station, const QString& command,
-                               int arg1, int arg2, const QByteArray& writeData);
+                               int arg1, int arg2, const QByteArray& writeData,
+                               const std::function<void()>& waitsLonger);
 
 // A status read's reply comes back as the status word in the editor, a
 // memory read's as its bytes: the status word is learnt first, untimed, and
@@ -143,7 +145,7 @@ inline void RoundTrips(benchmark::State& state, Link& link, const char* code, in
   const int heardBefore = link.sim.Count(command);
   for (auto _ : state) {
     if (status) word = static_cast<int16_t>(~plcStatus);
-    const LinkReply reply = exchange(*link.ed, *link.port, station, command, arg1, arg2, QByteArray());
+    const LinkReply reply = exchange(*link.ed, *link.port, station, command, arg1, arg2, QByteArray(), {});
     if (reply.ok() && (status ? word == plcStatus : reply.bytes.size() == size_t(arg2))) ++n.replies;
   }
   n.tries = state.iterations();

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QDir>
+#include <algorithm>
 
 #include "editor/comm/plcimage.h"
 #include "editor/core/devicedb.h"
@@ -54,6 +55,7 @@
 #include "platform/tests/portpaths.h"
 #include "platform/tests/readonlyfolder.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/steppingclock.h"
 #include "platform/tests/unwritablesettings.h"
 #include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
@@ -799,6 +801,80 @@ TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
   EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
   EXPECT_FALSE(ed_->monitorRun.blnMonitorLadder);
   EXPECT_FALSE(main_->tmMonitor->isActive());
+  boxes_.boxes.clear();
+  boxes_.errors.clear();
+}
+
+// What the status bar's message panel showed each time it was painted,
+// and how many messages had been shown by then.
+class PanelPaints : public QObject {
+ public:
+  PanelPaints(QLabel* panel, const msgbox::ScriptedSink& boxes) : panel_(panel), boxes_(boxes) {
+    panel_->installEventFilter(this);
+  }
+  ~PanelPaints() override { panel_->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == panel_ && event->type() == QEvent::Paint) paints.append({panel_->text(), int(boxes_.boxes.size())});
+    return false;
+  }
+  struct Paint {
+    QString text;
+    int boxesBefore;
+  };
+  QList<Paint> paints;
+  bool Painted(const QString& text, int boxesBefore) const {
+    return std::any_of(paints.begin(), paints.end(),
+                       [&](const Paint& p) { return p.text == text && p.boxesBefore == boxesBefore; });
+  }
+
+ private:
+  QLabel* panel_;
+  const msgbox::ScriptedSink& boxes_;
+};
+
+// A monitor read that waits longer than one reply (its reply lost, so it
+// is sent again; a reply held back, so the line is proved first) leaves the
+// ladder on older values meanwhile, and the serial wait lets no events run:
+// the status bar says that the values are not live, painted at once while
+// the wait goes on, and the next step that reads every block at once takes
+// it away. A PLC gone silent: the panel says it before the link error's
+// message, and the text goes when monitoring ends.
+TEST_F(MonitorUi, AReadThatWaitsLongerSaysTheValuesAreNotLive) {
+  const QString notLive = GetResText(kTextValuesNotLive);
+  EXPECT_EQ(notLive, QStringLiteral("Waiting for the PLC: the values shown are not live."));
+  auto* panel = main_->findChild<QLabel*>(QStringLiteral("sbPanel1"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\xFF", 1)));
+  StartFromMenu();
+  Tick();
+  ASSERT_NE(main_->PanelText(1), notLive);
+  const auto clock = clktest::QuietLineClock([this] { return sim.LineSettled(); }, 1000);
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {{"a lost reply", "noreply cmd=50 addr=0 times=1"},
+               {"a reply held back", "script cmd=50 addr=0 replies=late:2,late:2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.fault)));
+    PanelPaints paints(panel, boxes_);
+    Tick();
+    ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+    EXPECT_TRUE(paints.Painted(notLive, 0));
+    EXPECT_EQ(main_->PanelText(1), notLive);
+    ASSERT_TRUE(sim.ClearFaults());
+    Tick();
+    Tick();
+    EXPECT_EQ(main_->PanelText(1), QStringLiteral(" "));
+    EXPECT_TRUE(boxes_.boxes.isEmpty());
+  }
+  ASSERT_TRUE(sim.Fault("silent cmd=50"));
+  PanelPaints paints(panel, boxes_);
+  Tick();
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+  EXPECT_TRUE(paints.Painted(notLive, 0));
+  ASSERT_FALSE(boxes_.boxes.isEmpty());
+  EXPECT_NE(main_->PanelText(1), notLive);
   boxes_.boxes.clear();
   boxes_.errors.clear();
 }
