@@ -85,16 +85,9 @@ bool frmLoader::mnuOpen_Click() {
   return true;
 }
 
-void frmLoader::ShowModal(QDialog& dialog) {
-  if (onModal)
-    onModal(dialog);
-  else
-    dialog.exec();
-}
-
 void frmLoader::ShowConfig() {
   frmConfig dialog(loader, this);
-  ShowModal(dialog);
+  dialog.exec();
 }
 
 void frmLoader::SetBusy(bool busy) {
@@ -122,7 +115,7 @@ void frmLoader::cmdOK_Click() {
   if (downloading_) return;
   downloading_ = true;
   EnableCommands(false);
-  lastEnd = loader.Download();
+  loader.Download();
   // Clicks and keys made while a transaction held the window still wait in
   // the queue: they reach the commands while these are disabled, and are
   // dropped, instead of starting a second download once they are enabled.
@@ -143,7 +136,7 @@ void frmLoader::mnuFileItems_Click() {
   if (downloading_) return;
   if (loader.comPort == 0) ShowConfig();
   frmFileItems window(loader, this);
-  ShowModal(window);
+  window.exec();
 }
 
 void frmLoader::Timer1_Timer() {

@@ -36,11 +36,6 @@ class frmLoader : public QMainWindow, public LoaderHost {
   QAction* mnuConfig;
   QAction* mnuFileItems;
 
-  // How the last download ended.
-  DownloadEnd lastEnd = DownloadEnd::Stopped;
-  // Tests replace the modal windows (each gets the window to show).
-  std::function<void(QDialog&)> onModal;
-
   // LoaderHost
   void ShowConfig() override;
   void SetBusy(bool busy) override;
@@ -57,7 +52,6 @@ class frmLoader : public QMainWindow, public LoaderHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowModal(QDialog& dialog);
   void EnableCommands(bool enabled);
   int statusTicks_ = 0;
   int busyDepth_ = 0;

@@ -12,6 +12,7 @@ class CancelAll : public Provider {
   std::optional<SaveChoice> SaveFileChoice(const FileRequest&) override { return std::nullopt; }
   std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
   std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice&) override { return std::nullopt; }
+  QStringList InstalledPrinters() override { return {}; }
 };
 
 CancelAll g_cancel;

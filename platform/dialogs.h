@@ -1,7 +1,8 @@
-// The common dialogs (open, save, font, printer) behind a provider: the
-// programs install the real dialogs (platformui::InstallRealDialogs), the
-// tests a scripted one (platform/tests/scriptedprovider.h). A dialog the
-// user cancels answers nullopt.
+// The common dialogs (open, save, font, printer) behind a provider, with
+// the printers the printer dialog offers: the programs install the real
+// dialogs (platformui::InstallRealDialogs), the tests a scripted one
+// (platform/tests/scriptedprovider.h). A dialog the user cancels answers
+// nullopt.
 #pragma once
 
 #include <QList>
@@ -96,9 +97,13 @@ class Provider {
   std::optional<QString> SaveFile(const FileRequest& r);
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
   virtual std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) = 0;
+  // The names of the printers the system has (asking the print system
+  // takes time: ask when a printer is needed).
+  virtual QStringList InstalledPrinters() = 0;
 };
 
-// Installed provider (not owned); without one every dialog answers cancel.
+// Installed provider (not owned); without one every dialog answers cancel
+// and the system has no printer.
 Provider* SetProvider(Provider* p);
 Provider& Current();
 

@@ -36,7 +36,6 @@ void EditingWindows::Wire() {
 
 int EditingWindows::RunModal(QDialog* dialog) {
   dialog->setModal(true);
-  if (onModal) onModal(dialog);
   return dialog->exec();
 }
 
@@ -130,7 +129,5 @@ frmMenu* EditingWindows::Menus() {
 }
 
 void EditingWindows::PopupPageMenu() {
-  QMenu* page = Menus()->PageMenu();
-  if (onModal) onModal(page);
-  page->exec(QCursor::pos());
+  Menus()->PageMenu()->exec(QCursor::pos());
 }

@@ -63,12 +63,9 @@ class EditingWindows : public QObject,
   // PageTabMenu.
   void PopupPageMenu() override;
 
+ private:
   // The page-tab popup's window (made on first use).
   frmMenu* Menus();
-  // Called with each modal window before it runs (tests drive it there).
-  std::function<void(QWidget*)> onModal;
-
- private:
   void ShowLadder();
   int RunModal(class QDialog* dialog);
 

@@ -50,7 +50,6 @@ frmBugReport::frmBugReport(Editor& ed, QWidget* parent) : QDialog(parent), ed_(e
   layout->addWidget(rtfLog, 1);
   resize(520, 380);
   ApplyUiFont(ed_, this);
-  reportFolder = ProgramFolder();
   connect(cmdSend, &QPushButton::clicked, this, &frmBugReport::cmdSend2);
 }
 
@@ -65,13 +64,10 @@ void frmBugReport::cmdSend2() {
   if (server.isEmpty()) return;
   const std::optional<QString> name = ReportFileName(clk::Now());
   if (!name) return;
-  const QString path = QDir(reportFolder).filePath(*name);
+  const QString path = QDir(ProgramFolder()).filePath(*name);
   FillReportLog();
   // The report as the log box shows it, lines ended by CR LF.
-  if (filesave::ReplaceFile(path, reportText_.toUtf8(), QString(), nullptr))
-    lastReportPath = path;
-  else
-    ShowSendFailure();
+  if (!filesave::ReplaceFile(path, reportText_.toUtf8(), QString(), nullptr)) ShowSendFailure();
   QString error;
   if (!UploadReport(server, path, *name, &error)) ShowSendFailure();
 }

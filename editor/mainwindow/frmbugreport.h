@@ -26,10 +26,6 @@ class frmBugReport : public QDialog {
   // program and uploads it. A failed step shows "Bug Report Server closed!
   // Bug Report is failure!" and the next step still runs.
   void cmdSend2();
-  // The folder the report file is written to (the program's folder).
-  QString reportFolder;
-  // The report file written by the last Send (empty when none was).
-  QString lastReportPath;
 
  private:
   void FillReportLog();

@@ -13,7 +13,7 @@
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 
-frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::function<void(VersionCheck&)>& setup)
+frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent)
     : QDialog(parent), ed_(ed), check_(ed) {
   setObjectName(QStringLiteral("frmVersionUpdate"));
   ed_.work.blnNewVersion = false;
@@ -38,7 +38,6 @@ frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::funct
   connect(cmdCancel, &QPushButton::clicked, this, &frmVersionUpdate::cmdCancel_Click);
 
   check_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  if (setup) setup(check_);
   if (check_.Run()) {
     cmdDownload->setText(check_.caption);
     Text1->setPlainText(check_.history);
@@ -57,16 +56,12 @@ void frmVersionUpdate::cmdCancel_Click() { close(); }
 
 void VersionUpdateHost::CheckForNewVersion() {
   delete window_;
-  window_ = new frmVersionUpdate(ed_, parent_, setup);
+  window_ = new frmVersionUpdate(ed_, parent_);
   window_->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void VersionUpdateHost::ShowNewVersion() {
-  if (!window_) return;
-  if (drive)
-    drive(*window_);
-  else
-    window_->exec();
+  if (window_) window_->exec();
 }
 
 void VersionUpdateHost::CloseVersionWindow() { delete window_; }

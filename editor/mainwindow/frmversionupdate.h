@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 
 #include "editor/core/roles.h"
 #include "editor/core/workstate.h"
@@ -22,8 +21,7 @@ class frmVersionUpdate : public QDialog {
   // The load: clears the offer flag, captions the window and runs the
   // check; the offer flag (ed.work.blnNewVersion) is set when the window is
   // to be shown.
-  explicit frmVersionUpdate(Editor& ed, QWidget* parent = nullptr,
-                            const std::function<void(VersionCheck&)>& setup = {});
+  explicit frmVersionUpdate(Editor& ed, QWidget* parent = nullptr);
   ~frmVersionUpdate() override;
 
   QPlainTextEdit* Text1;
@@ -47,10 +45,6 @@ class VersionUpdateHost final : public VersionWindow {
   void CheckForNewVersion() override;
   void ShowNewVersion() override;
   void CloseVersionWindow() override;
-  // Tests: adjust the check before it runs (time-out, URL opener), and
-  // drive the window instead of its modal run.
-  std::function<void(VersionCheck&)> setup;
-  std::function<void(frmVersionUpdate&)> drive;
 
  private:
   Editor& ed_;

@@ -60,7 +60,9 @@ QStringList SplitCrLf(const QString& text);
 struct VersionCheck {
   explicit VersionCheck(Editor& ed);
 
-  // The desktop's URL opener (QDesktopServices); tests record instead.
+  // Opens an address for the user: the version window hands in the
+  // desktop's URL opener (QDesktopServices), which this model library
+  // cannot reach itself.
   std::function<bool(const QUrl&)> openUrl;
   int timeoutMs = 15000;
 

@@ -229,10 +229,7 @@ bool frmCommDataList::CheckStartField() {
 
 bool frmCommDataList::RunRowDialog() {
   frmCommDataEdit dialog(ed_, buffer_, intCommTabInstEdit_, this);
-  if (onRowDialog)
-    onRowDialog(dialog);
-  else
-    dialog.exec();
+  dialog.exec();
   return buffer_.intCommRowResult != 0 && dialog.Accepted();
 }
 

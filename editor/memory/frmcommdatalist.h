@@ -42,9 +42,6 @@ class frmCommDataList : public QDialog {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
 
-  // The row dialog is shown modally unless a test drives it here.
-  std::function<void(frmCommDataEdit&)> onRowDialog;
-
   void cmdAdd_Click();
   void cmdInsert_Click();
   void cmdEdit_Click();

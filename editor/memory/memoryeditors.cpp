@@ -9,26 +9,17 @@ void MemoryEditorWindows::ResetDataBank() { DataBankInit(ed_); }
 
 void MemoryEditorWindows::ShowFileRegisters() {
   frmFileReg3 window(ed_, mainWindow_);
-  if (onFileReg)
-    onFileReg(window);
-  else
-    window.exec();
+  window.exec();
 }
 
 void MemoryEditorWindows::ShowDataBank() {
   frmDataBank2 window(ed_, transfers_, mainWindow_);
   window.setModal(true);
-  if (onDataBank)
-    onDataBank(window);
-  else
-    window.exec();
+  window.exec();
 }
 
 void MemoryEditorWindows::ShowHoldArea() {
   frmHoldArea window(ed_, holdAreaTransfers, mainWindow_);
   window.setModal(true);
-  if (onHoldArea)
-    onHoldArea(window);
-  else
-    window.exec();
+  window.exec();
 }

@@ -5,8 +5,6 @@
 // MemoryEditors role (editor/core/roles.h).
 #pragma once
 
-#include <functional>
-
 #include "editor/core/roles.h"
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/frmholdarea.h"
@@ -26,15 +24,9 @@ class MemoryEditorWindows : public MemoryEditors {
   void ShowHoldArea();
   void ShowDataBank();
 
-  // Tests drive the window instead of running it modally.
-  std::function<void(frmDataBank2&)> onDataBank;
-  std::function<void(frmFileReg3&)> onFileReg;
-
   // The main window's PLC operations on the hold ranges (set where the
   // program is put together).
   HoldAreaTransfers holdAreaTransfers;
-  // Tests drive the window instead of running it modally.
-  std::function<void(frmHoldArea&)> onHoldArea;
 
  private:
   Editor& ed_;

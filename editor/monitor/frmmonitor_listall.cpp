@@ -664,8 +664,7 @@ void frmMonitor_ListAll2::Grid_Click(int i, int row, int col) {
 
 void frmMonitor_ListAll2::Popup(QMenu& menu) {
   ed_.main.blnMonitorHold = true;
-  if (onPopup) onPopup(menu);
-  else menu.exec(QCursor::pos());
+  menu.exec(QCursor::pos());
   ed_.main.blnMonitorHold = false;
 }
 

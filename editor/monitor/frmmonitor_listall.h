@@ -85,8 +85,6 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
   // Ticks or unticks a class box of the Monitor Mode Setup (set by the
   // owner of that window).
   std::function<void(int cls, bool checked)> setupClassBox;
-  // Tests: stand in for the user at a popup menu.
-  std::function<void(QMenu&)> onPopup;
 
   // Handlers of the frames (the frame index first).
   void Frame_Activate(int i);

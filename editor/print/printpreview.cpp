@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -209,7 +208,6 @@ void frmPrintPreview::DrawPreviewPage() {
     page.EndDoc();
     run.objPrintTarget = nullptr;
   }
-  ++pagesDrawn;
   drawing_ = false;
   Picture1->setPixmap(QPixmap::fromImage(surface));
   Picture1->resize(surface.size());
@@ -398,16 +396,4 @@ bool frmPrintPreview::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QDialog::eventFilter(watched, e);
-}
-
-void frmPrintPreview::WhenIdle(std::function<void()> f) {
-  auto* poll = new QTimer(this);
-  poll->setInterval(0);
-  connect(poll, &QTimer::timeout, this, [this, poll, f = std::move(f)] {
-    if (drawing_ || blnInLayout_ || !isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    f();
-  });
-  poll->start();
 }

@@ -59,11 +59,6 @@ class frmPrintPreview : public QDialog {
   float sngBaseTwips = 15.0f;
   float sngNormalZoom = 0.45f;
   int16_t intZoomMode = 1;  // 1 Normal, 3 100 %
-  // Pages drawn on the surface so far (each page change, zoom or resize).
-  int pagesDrawn = 0;
-
-  // Runs f once the window is shown and no page is being drawn.
-  void WhenIdle(std::function<void()> f);
 
   void mnuZoomNormal_Click();
   void mnuZoom100_Click();

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -69,12 +68,12 @@ void ApplyPrinterChoice(QPrinter& program, const dialogs::PrinterChoice& choice,
 }
 
 ProgramPrinting::ProgramPrinting(Editor& ed, QWidget* owner)
-    : installedPrinters([] { return QPrinterInfo::availablePrinterNames(); }), ed_(ed), owner_(owner) {}
+    : ed_(ed), owner_(owner) {}
 
 QPrinter& ProgramPrinting::Printer() const {
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (installedPrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
+    if (dialogs::Current().InstalledPrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
     record_.printerName = printer_->printerName();
   }
   return *printer_;
@@ -157,7 +156,6 @@ void ProgramPrinting::KindPrintPreview(int16_t kind) {
   p.intOrientation = p.kinds[size_t(kind)].orientation;
   ConvertMargins(ed_);
   frmPrintPreview preview(ed_, *this, dialog_->KindPrintout(), owner_);
-  if (previewShown) preview.WhenIdle([this, &preview] { previewShown(preview); });
   preview.exec();
 }
 
@@ -173,10 +171,10 @@ void ProgramPrinting::ShowPrinterDialog() {
   const std::optional<dialogs::PrinterChoice> choice = dialogs::Current().ChoosePrinter(record_);
   if (!choice) return;
   record_ = *choice;
-  ApplyPrinterChoice(printer, *choice, installedPrinters());
+  ApplyPrinterChoice(printer, *choice, dialogs::Current().InstalledPrinters());
 }
 
-bool ProgramPrinting::HasPrinter() { return !installedPrinters().isEmpty(); }
+bool ProgramPrinting::HasPrinter() { return !dialogs::Current().InstalledPrinters().isEmpty(); }
 
 // --- The print dialog ----------------------------------------------------------
 
@@ -805,7 +803,6 @@ void frmPrintSetting3::cmdPreview_Click() {
   if (kind == kPrintTitle) printing_.TitleDialog().LoadFields();
   {
     frmPrintPreview preview(ed_, printing_, KindPrintout(), this);
-    if (printing_.previewShown) preview.WhenIdle([this, &preview] { printing_.previewShown(preview); });
     preview.exec();
   }
   printView.reset();

@@ -51,7 +51,7 @@ class ProgramPrinting {
   void ShowCoverPageDialog();
   // The system's printer dialog.
   void ShowPrinterDialog();
-  // Whether the system has a printer.
+  // Whether the system has a printer (dialogs::Provider::InstalledPrinters).
   bool HasPrinter();
 
   // The printer every printout uses, chosen by the printer dialog. It is
@@ -77,10 +77,6 @@ class ProgramPrinting {
   // Prints every page of one printout kind on the program's printer, as the
   // print dialog's Print does with the range "All".
   void PrintKindNow(int16_t kind);
-  // Runs with the preview while it is shown modal (tests drive it here).
-  std::function<void(frmPrintPreview&)> previewShown;
-  // The names of the installed printers (tests install their own).
-  std::function<QStringList()> installedPrinters;
   // The cross reference windows: a cross reference printout prints the list
   // as their window shows it while it is open. Set by their owner.
   const CrossRefWindows* crossRefWindows = nullptr;

@@ -487,7 +487,6 @@ void frmSFC::mnuSfcPrint_Click() {
 void frmSFC::ShowSfcEntry() {
   frmSfcEntry dialog(ed_, this);
   dialog.setModal(true);
-  if (onModal) onModal(&dialog);
   dialog.exec();
 }
 

@@ -73,9 +73,6 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
   void mnuSfcInsertCol_Click();
   // SfcEntryPrompt: frmSfcEntry, modal.
   void ShowSfcEntry() override;
-  // Called with every modal dialog the window opens, before it runs
-  // (tests script the dialog through it).
-  std::function<void(QDialog*)> onModal;
 
   // What the canvas paints: the chart's cells and grid, the cursor and the
   // monitor marks.

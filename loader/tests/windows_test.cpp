@@ -27,6 +27,7 @@
 #include "loader/frmloader.h"
 #include "loader_fixture.h"
 #include "editor/comm/tests/pty.h"
+#include "editor/core/tests/atmodal.h"
 #include "platform/tests/filepermissions.h"
 #include "platform/tests/unwritablesettings.h"
 #include "platform/dialogs.h"
@@ -112,6 +113,12 @@ class LoaderWindows : public loadertest::LoaderOnSim {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
   }
+  // What the status bar says once its timer has shown the download's last
+  // status ("Completed!" only when every step succeeded).
+  static QString Status(carrowby::frmLoader& w) {
+    w.Timer1_Timer();
+    return w.statusPanel->text();
+  }
   QTemporaryDir dir;
   QString path;
   dialogs::ScriptedProvider files;
@@ -131,9 +138,8 @@ TEST_F(LoaderWindows, StartUpOpensThePackageAndDownloadShowsCompleted) {
   EXPECT_EQ(w.mnuFileItems->text(), "Content List...");
 
   w.cmdOK->click();
-  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
   w.Timer1_Timer();
-  EXPECT_EQ(w.statusPanel->text(), "Completed!");
+  EXPECT_EQ(w.statusPanel->text(), "Completed!") << Texts().join(" | ").toStdString();
   EXPECT_EQ(sim.Sector(0).left(6), QByteArray::fromHex("111122223333"));
   EXPECT_EQ(sim.BankPage(2).left(2), QByteArray::fromHex("4242"));
   // The status text stays 3 s (15 ticks of 200 ms), then the panel is empty.
@@ -156,8 +162,8 @@ TEST_F(LoaderWindows, DownloadAgainWhileADownloadRunsDoesNothing) {
   ASSERT_TRUE(w.Form_Load()) << Texts().join(" | ").toStdString();
   ASSERT_TRUE(sim.Fault(QStringLiteral("delay:500 cmd=30 times=1")));
   ASSERT_TRUE(sim.ResetLog());
-  int clicks = 0, enabledSeen = 0, modals = 0;
-  w.onModal = [&modals](QDialog&) { ++modals; };
+  int clicks = 0, enabledSeen = 0;
+  AtModal<QDialog> modals;
   QTimer again;
   again.setInterval(0);
   QObject::connect(&again, &QTimer::timeout, [&] {
@@ -176,9 +182,8 @@ TEST_F(LoaderWindows, DownloadAgainWhileADownloadRunsDoesNothing) {
   again.stop();
   EXPECT_GT(clicks, 29) << "a click at every progress step";
   EXPECT_EQ(enabledSeen, 0);
-  EXPECT_EQ(modals, 0) << "no port settings or contents window during the download";
+  EXPECT_EQ(modals.shown, 0) << "no port settings or contents window during the download";
   EXPECT_TRUE(sink.boxes.isEmpty()) << Texts().join(" | ").toStdString();
-  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed);
   w.Timer1_Timer();
   EXPECT_EQ(w.statusPanel->text(), "Completed!");
   const QStringList sequence = sim.Sequence();
@@ -307,8 +312,11 @@ TEST_F(LoaderWindows, MenusOpenTheirWindowsThePortSettingsFirstWhenNoPortIsSet) 
   files.openAnswers << path;
   carrowby::frmLoader w;
   ASSERT_TRUE(w.Form_Load());
-  QStringList shown;
-  w.onModal = [&](QDialog& d) { shown << d.windowTitle(); };
+  QStringList shown, status;
+  AtModal<QDialog> user([&](QDialog& d) {
+    shown << d.windowTitle();
+    status << w.statusPanel->text();
+  });
   w.loader.comPort = 0;
   w.mnuFileItems->trigger();
   EXPECT_EQ(shown, QStringList({"COM Port Setting", "Content List"}));
@@ -317,9 +325,10 @@ TEST_F(LoaderWindows, MenusOpenTheirWindowsThePortSettingsFirstWhenNoPortIsSet) 
   w.mnuFileItems->trigger();
   EXPECT_EQ(shown, QStringList({"Content List"}));
   shown.clear();
+  status.clear();
   w.mnuConfig->trigger();
   EXPECT_EQ(shown, QStringList({"COM Port Setting"}));
-  EXPECT_EQ(w.statusPanel->text(), "Waiting..") << "the status shows before the dialog opens";
+  EXPECT_EQ(status, QStringList({"Waiting.."})) << "the status shows before the dialog opens";
 }
 
 }  // namespace
@@ -371,7 +380,7 @@ TEST_F(LoaderWindows, ClosingDuringADownloadClosesTheWindowWhenItHasEnded) {
   EXPECT_TRUE(downloading) << "the close came during the download";
   EXPECT_FALSE(closedAtOnce);
   EXPECT_TRUE(shownAfterClose) << "the window stays while the download runs";
-  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(Status(w), "Completed!") << Texts().join(" | ").toStdString();
   EXPECT_FALSE(w.isVisible()) << "closed once the download has ended";
   EXPECT_EQ(sim.Sequence().count(QStringLiteral("32")), 1);
   EXPECT_EQ(sim.Sector(0).left(6), QByteArray::fromHex("111122223333"));
@@ -415,7 +424,7 @@ TEST_F(LoaderWindows, AClickMadeDuringADownloadStartsNoSecondOne) {
   });
   w.cmdOK->click();
   user.join();
-  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(Status(w), "Completed!") << Texts().join(" | ").toStdString();
   if (!whileHeld) GTEST_SKIP() << "the click came only after the PLC had answered";
   // Whatever still waits reaches the window now.
   QCoreApplication::processEvents();
@@ -436,7 +445,7 @@ TEST_F(LoaderWindows, APortHeldByAnotherProgramIsNamedWithItsNumber) {
   ASSERT_TRUE(w.Form_Load());
   ASSERT_TRUE(sim.ResetLog());
   w.cmdOK->click();
-  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Stopped);
+  EXPECT_NE(Status(w), "Completed!");
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text.toStdString(), "Can't open COM Port! Maybe occupied by another application program. (COM 1)");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
@@ -486,7 +495,7 @@ TEST_F(LoaderWindows, APortThatWillNotOpenGivesTheSystemsReasonWithItsNumber) {
       }
       w.cmdOK->click();
     }
-    EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Stopped);
+    EXPECT_NE(Status(w), "Completed!");
     ASSERT_EQ(sink.boxes.size(), 1);
     EXPECT_EQ(sink.boxes[0].text.toStdString(), c.box.toStdString());
     EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);

@@ -40,4 +40,6 @@ std::optional<PrinterChoice> ScriptedProvider::ChoosePrinter(const PrinterChoice
   return Next(printerAnswers);
 }
 
+QStringList ScriptedProvider::InstalledPrinters() { return printers; }
+
 }  // namespace dialogs

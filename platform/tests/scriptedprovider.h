@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/dialogs.h"
@@ -19,6 +20,8 @@ class ScriptedProvider : public Provider {
   std::optional<SaveChoice> SaveFileChoice(const FileRequest& r) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
   std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
+  // The printers named in `printers` (none unless the test names some).
+  QStringList InstalledPrinters() override;
 
   QList<std::optional<QString>> openAnswers, saveAnswers;
   // The type chosen with each save answer, in order (the filter entry, from
@@ -26,6 +29,7 @@ class ScriptedProvider : public Provider {
   QList<int> saveTypes;
   QList<std::optional<FontChoice>> fontAnswers;
   QList<std::optional<PrinterChoice>> printerAnswers;
+  QStringList printers;
   QList<FileRequest> fileRequests;
   int dialogsShown = 0;
 

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -195,6 +196,8 @@ std::optional<dialogs::PrinterChoice> QtDialogProvider::ChoosePrinter(const dial
   c.duplex = static_cast<int>(printer.duplex());
   return c;
 }
+
+QStringList QtDialogProvider::InstalledPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
 bool FocusLeftInsideWindow(const QEvent* event) {
   if (event->type() != QEvent::FocusOut) return false;

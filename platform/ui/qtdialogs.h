@@ -32,6 +32,7 @@ class QtDialogProvider : public dialogs::Provider {
   std::optional<dialogs::SaveChoice> SaveFileChoice(const dialogs::FileRequest& r) override;
   std::optional<dialogs::FontChoice> ChooseFont(const dialogs::FontChoice& initial) override;
   std::optional<dialogs::PrinterChoice> ChoosePrinter(const dialogs::PrinterChoice& initial) override;
+  QStringList InstalledPrinters() override;
 };
 
 // Installs the real sink and provider for the life of the program.

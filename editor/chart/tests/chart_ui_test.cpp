@@ -592,7 +592,6 @@ TEST_F(ChartUi, AFailedSaveAsKeepsTheCaption) {
 TEST_F(ChartUi, WithoutAPrinterEachChartPrintAsksForItsPdf) {
   ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
-  printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
   QTemporaryDir dir;

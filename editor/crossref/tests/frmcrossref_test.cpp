@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/print/tests/atpreview.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
@@ -625,7 +626,6 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
-  printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
   Click("mnuCrossRefList");
@@ -643,10 +643,10 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   EXPECT_EQ(ed_->print.intPrintKind, kPrintCrossRef);
 
   int previewPages = 0;
-  printing->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     previewPages = pv.intPageCount;
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   PopupItem(w, QStringLiteral("mnuCR_PrintPreview"))->trigger();
   EXPECT_EQ(previewPages, 1);
 
@@ -667,7 +667,6 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   ProgramPrinting* printing = &main_->Printing();
-  printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
   for (const int16_t kind : {kPrintCrossRef, kPrintResources}) {
@@ -675,7 +674,7 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
     double rowTwips = 0, textTwips = 0;
     QString family;
     bool inked = false;
-    printing->previewShown = [&](frmPrintPreview& pv) {
+    AtPreview user([&](frmPrintPreview& pv) {
       const PrintRunState& run = ed_->printRun;
       // The row: the printer's text height at the printout's size, scaled
       // to the preview, and the rule gap.
@@ -694,7 +693,7 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
       for (int y = 0; y < surface.height() && !inked; ++y)
         for (int x = 0; x < surface.width() && !inked; ++x) inked = surface.pixel(x, y) != surface.pixel(0, 0);
       QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-    };
+    });
     printing->KindPrintPreview(kind);
     ASSERT_GT(rowTwips, 0);
     EXPECT_LE(textTwips, rowTwips);

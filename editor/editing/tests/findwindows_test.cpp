@@ -19,11 +19,11 @@
 #include <functional>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/restext.h"
 #include "editor/editing/editstate.h"
 #include "editor/core/startup.h"
 #include "editor/core/textids.h"
-#include "editor/editing/editingwindows.h"
 #include "editor/editing/frmmdr.h"
 #include "editor/editing/frmmenu.h"
 #include "editor/editing/frmsearchreplace.h"
@@ -41,8 +41,6 @@ class FindWindowTest : public MainFixture<> {
   void SetUp() override {
     MainFixture::SetUp();
     ShowLadderWindow();
-    windows_ = main_->findChild<EditingWindows*>(QStringLiteral("editingWindows"));
-    ASSERT_NE(windows_, nullptr);
   }
   void Draw(const char* picture) { MainFixture::Draw(QString::fromUtf8(picture)); }
   QPoint Cursor() {
@@ -79,7 +77,6 @@ class FindWindowTest : public MainFixture<> {
   }
   // A stored colour (0x00BBGGRR) as the screen shows it.
   static QColor ScreenColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-  EditingWindows* windows_ = nullptr;
 };
 
 // The captions' mnemonics "(&F)" and "(&W)" mark a letter, not show an
@@ -437,16 +434,14 @@ TEST_F(FindWindowTest, PageTabsGoToTheirRowsAndTheirMenuActs) {
   QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
   EXPECT_EQ(Cursor(), QPoint(10, 2));
   // The Page menu on the first tab: Delete Label.
-  windows_->onModal = [](QWidget* w) {
-    auto* menu = qobject_cast<QMenu*>(w);
-    if (!menu) return;
-    QTimer::singleShot(0, menu, [menu] {
-      for (QAction* a : menu->actions())
+  {
+    AtPopup user([](QMenu& menu) {
+      for (QAction* a : menu.actions())
         if (a->objectName() == QLatin1String("mnuPageRemove")) a->trigger();
-      menu->close();
     });
-  };
-  QTest::mouseClick(strip, Qt::RightButton, {}, strip->tabRect(0).center());
+    QTest::mouseClick(strip, Qt::RightButton, {}, strip->tabRect(0).center());
+    EXPECT_EQ(user.shown, 1);
+  }
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QStringLiteral("Alpha"));
   ASSERT_EQ(strip->count(), 1);
   EXPECT_EQ(strip->tabText(0), QStringLiteral("Beta rest"));
@@ -472,17 +467,18 @@ TEST_F(FindWindowTest, LonePageTabAddsALabelAndGoToLabelLists) {
   // Go to Label lists it and goes there.
   CursorAt(0, 0);
   int listed = -1;
-  windows_->onModal = [&listed](QWidget* w) {
-    auto* list = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    if (!list) return;
-    QTimer::singleShot(0, list, [list, &listed] {
+  {
+    AtModal<frmGotoBookmark2> user([&listed](frmGotoBookmark2& w) {
+      auto* list = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+      ASSERT_NE(list, nullptr);
       listed = list->count();
       // Open the list and choose its first entry with Enter.
       list->showPopup();
       QTest::keyClick(list->view(), Qt::Key_Return);
     });
-  };
-  Click("mnuBookmarkGoto");
+    Click("mnuBookmarkGoto");
+    EXPECT_EQ(user.shown, 1);
+  }
   EXPECT_EQ(listed, 1);
   EXPECT_EQ(Cursor(), QPoint(10, 1));
   // Undo takes back the comment, then the inserted row.
@@ -492,12 +488,13 @@ TEST_F(FindWindowTest, LonePageTabAddsALabelAndGoToLabelLists) {
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("Y1"));
 }
 
+// The popup of a page tab, as a right click on the tab shows it; the
+// window that owns it stays hidden.
 TEST_F(FindWindowTest, PageMenuCarriesItsCaptions) {
-  frmMenu* menus = windows_->Menus();
-  ASSERT_NE(menus, nullptr);
-  EXPECT_FALSE(menus->isVisible());
-  ASSERT_NE(menus->PageMenu(), nullptr);
-  EXPECT_EQ(menus->PageMenu()->objectName(), QStringLiteral("mnuPage"));
+  Draw("[CMT #Alpha]\nX0 ~ (Y0)");
+  ed_->roles.labelPages->UpdatePageTabs();
+  auto* strip = main_->LadderWindow()->SSTab1;
+  ASSERT_EQ(strip->count(), 1);
   struct Case {
     const char* item;
     QString caption;
@@ -507,12 +504,21 @@ TEST_F(FindWindowTest, PageMenuCarriesItsCaptions) {
       {"mnuPageRename", GetResText(kTextRenameLabel) + "..."},
       {"mnuPageDelCmt", GetResText(kTextDeleteNetComment)},
   };
-  for (const Case& c : cases) {
-    QAction* a = menus->PageMenu()->findChild<QAction*>(QString::fromLatin1(c.item));
-    ASSERT_NE(a, nullptr) << c.item;
-    EXPECT_EQ(a->text(), c.caption) << c.item;
-  }
-  EXPECT_EQ(menus->PageMenu()->actions().size(), 4);
+  AtPopup user([&](QMenu& menu) {
+    EXPECT_EQ(menu.objectName(), QStringLiteral("mnuPage"));
+    for (const Case& c : cases) {
+      QAction* a = menu.findChild<QAction*>(QString::fromLatin1(c.item));
+      ASSERT_NE(a, nullptr) << c.item;
+      EXPECT_EQ(a->text(), c.caption) << c.item;
+    }
+    EXPECT_EQ(menu.actions().size(), 4);
+    auto* owner = main_->findChild<frmMenu*>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->isVisible());
+  });
+  QTest::mouseClick(strip, Qt::RightButton, {}, strip->tabRect(0).center());
+  EXPECT_EQ(user.shown, 1);
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QStringLiteral("#Alpha")) << "closing the popup runs nothing";
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(MenusTest, CommandsRunTheirOperations) {
 TEST_F(MenusTest, CommandsOpenTheirWindows) {
   ed->doc.strFileState = QStringLiteral("Old");
   dialogs::ScriptedProvider printers;
-  main->Printing().installedPrinters = [] { return QStringList{QStringLiteral("Kelvo Laser")}; };
+  printers.printers = QStringList{QStringLiteral("Kelvo Laser")};
   const struct {
     const char* item;
     const char* window;
@@ -414,7 +414,6 @@ TEST_F(MenusTest, CommandsOpenTheirWindows) {
 
 TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
   dialogs::ScriptedProvider printers;
-  main->Printing().installedPrinters = [] { return QStringList(); };
   Run("mnuFilePrinterSetup");
   EXPECT_EQ(printers.dialogsShown, 0);
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextErrorNoPrinter)}));

@@ -64,9 +64,11 @@
 
 namespace {
 
-// The start-up's side of the version window, as the main window wires it
-// in for the start-up.
-VersionUpdateHost& VersionHost(Editor& ed) { return *static_cast<VersionUpdateHost*>(ed.roles.versionWindow); }
+// The program's folder is `folder` while it lives.
+struct ProgramFolderAt {
+  explicit ProgramFolderAt(const QString& folder) { SetProgramFolder(folder); }
+  ~ProgramFolderAt() { SetProgramFolder(QString()); }
+};
 
 // The main window with the windows of later subsystems recorded.
 // The recorded tool windows come first: the main window is handed them
@@ -656,34 +658,26 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
   server.files.insert("/download-plc/HistoryEng.txt", "1.2.4 news\r\n");
   SaveMainSetting("Settings", kUpdateSiteKey, server.Site());
   SetProgramVersion(1, 2, 3);
-  VersionUpdateHost& host = VersionHost(*ed_);
-  QStringList openedByCheck;
-  host.setup = [&](VersionCheck& c) {
-    c.openUrl = [&](const QUrl& url) {
-      openedByCheck << url.toString();
-      return true;
-    };
-  };
-  int shown = 0;
-  host.drive = [&](frmVersionUpdate& w) {
-    ++shown;
+  UrlRecorder browser;
+  AtModal<frmVersionUpdate> user([&](frmVersionUpdate& w) {
     EXPECT_EQ(w.windowTitle(), GetResText(kTextVersionUpdateNotice));
     EXPECT_EQ(w.cmdDownload->text(), GetResText(kTextDownload) + "V1.2.4");
     EXPECT_EQ(w.Text1->toPlainText(), "1.2.4 news\n");
     QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
-  };
+  });
   ed_->roles.versionWindow->CheckForNewVersion();
   EXPECT_TRUE(ed_->work.blnNewVersion);
+  EXPECT_EQ(user.shown, 0) << "loaded, not shown";
   ed_->roles.versionWindow->ShowNewVersion();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(openedByCheck, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
+  EXPECT_EQ(user.shown, 1);
+  EXPECT_EQ(browser.opened, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
   QTRY_COMPARE_WITH_TIMEOUT(ed_->work.blnNewVersion, false, 5000);
 
   // The next start: nothing offered, the window unloaded unseen.
   ed_->roles.versionWindow->CheckForNewVersion();
   EXPECT_FALSE(ed_->work.blnNewVersion);
   ed_->roles.versionWindow->CloseVersionWindow();
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(user.shown, 1);
   SetProgramVersion(1, 0, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
@@ -701,6 +695,11 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
   auto ed = std::make_unique<Editor>();
   ToolsMain* main = nullptr;
   QStringList shown;
+  UrlRecorder browser;
+  AtModal<frmVersionUpdate> user([&](frmVersionUpdate& w) {
+    shown << w.cmdDownload->text();
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+  });
   StartupEnv env;
   env.screenFonts = QStringList{"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
                                 "WenQuanYi Zen Hei"};
@@ -708,11 +707,6 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
   env.askModelOnFirstRun = false;
   env.createMainWindow = [&](Editor& e) -> QWidget* {
     main = new ToolsMain(e);
-    VersionHost(e).setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
-    VersionHost(e).drive = [&](frmVersionUpdate& w) {
-      shown << w.cmdDownload->text();
-      QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
-    };
     main->MDIForm_Load();
     return main;
   };
@@ -733,12 +727,12 @@ TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
   for (int i = 1; i <= 250; ++i) AddTrace(QStringLiteral("line %1").arg(i));
   SaveReportUser("Ann", "ann@example.com");
   QTemporaryDir dir;
+  const ProgramFolderAt folder(dir.path());  // the report goes beside the program
   int shown = 0;
   AtModal<frmBugReport> user([&](frmBugReport& w) {
     ++shown;
     EXPECT_EQ(w.windowTitle(), "Bug Report");
     EXPECT_EQ(w.txtFtp->text(), "127.0.0.1");
-    w.reportFolder = dir.path();
     // Nothing listens on port 1 of the loopback address.
     w.txtFtp->setText("127.0.0.1:1");
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
@@ -765,9 +759,9 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
   AddTrace(QStringLiteral("COM Port was Closed!"));
   SaveMainSetting("Settings", "BugReportPassword", "20240302");
   QTemporaryDir dir;
+  const ProgramFolderAt folder(dir.path());  // the report goes beside the program
   FtpStub server;
   AtModal<frmBugReport> user([&](frmBugReport& w) {
-    w.reportFolder = dir.path();
     w.txtFtp->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
   });
@@ -785,8 +779,8 @@ TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
 
 TEST_F(ToolsMenuTest, BugReportWithoutServerDoesNothing) {
   QTemporaryDir dir;
+  const ProgramFolderAt folder(dir.path());  // the report goes beside the program
   AtModal<frmBugReport> user([&](frmBugReport& w) {
-    w.reportFolder = dir.path();
     w.txtFtp->clear();
     QTest::mouseClick(w.cmdSend, Qt::LeftButton);
   });

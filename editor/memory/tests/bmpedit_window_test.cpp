@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/sendwheel.h"
@@ -335,23 +336,21 @@ TEST_F(BmpEditWindow, GrowingTheRangeKeepsTheEditsAtTheOldBound) {
 TEST_F(BmpEditWindow, CtrlShiftFOpensTheFileRegisterEditor) {
   MemoryEditorWindows editors(*ed, nullptr, DataBankTransfers{});
   ed->roles.memoryEditors = &editors;
-  int shown = 0;
-  editors.onFileReg = [&](frmFileReg3& f) {
-    ++shown;
+  AtModal<frmFileReg3> user([&](frmFileReg3& f) {
     // The user changes D1000 there and presses OK.
     f.SetFR16(1000, "H0102");
     f.cmdOK->click();
-  };
+  });
   Open();
   Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(user.shown, 1);
   // Without edits of its own the bitmap shows the new registers.
   EXPECT_EQ(Column(2000), 0x02);
   EXPECT_EQ(Column(2001), 0x01);
   // With edits of its own it keeps them.
   QTest::keyClicks(w->Picture1, " ");
   Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(user.shown, 2);
   EXPECT_EQ(Column(2000), 0x00);
   ed->roles.memoryEditors = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/test_app.h"
@@ -71,12 +72,13 @@ class CommTableWindows : public ::testing::Test {
   // Adds a row through the dialog; true when the list took it.
   bool Add(const Entry& e, std::function<void(frmCommDataEdit&)> also = {}) {
     const int before = w->MSFlexGrid1->rowCount();
-    w->onRowDialog = [&](frmCommDataEdit& d) {
+    AtModal<frmCommDataEdit> user([&](frmCommDataEdit& d) {
       Fill(d, e);
       if (also) also(d);
       d.cmdOK->click();
-    };
+    });
     w->cmdAdd->click();
+    EXPECT_EQ(user.shown, 1);
     return w->MSFlexGrid1->rowCount() == before + 1;
   }
   QStringList Boxes() const { return BoxTexts(sink); }
@@ -372,37 +374,46 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
   QStringList cells;
   for (int c = 0; c < w->MSFlexGrid1->columnCount(); ++c) cells << Cell(0, c);
   w->MSFlexGrid1->setCurrentCell(0, 0);
-  w->onRowDialog = [](frmCommDataEdit& d) {
-    EXPECT_EQ(d.txtMasterStartAddr->text(), "D0");
-    EXPECT_EQ(d.cbCommand->currentIndex(), 2);
-    d.cmdOK->click();
-  };
-  w->cmdEdit->click();
+  {
+    AtModal<frmCommDataEdit> user([](frmCommDataEdit& d) {
+      EXPECT_EQ(d.txtMasterStartAddr->text(), "D0");
+      EXPECT_EQ(d.cbCommand->currentIndex(), 2);
+      d.cmdOK->click();
+    });
+    w->cmdEdit->click();
+    EXPECT_EQ(user.shown, 1);
+  }
   for (int c = 0; c < w->MSFlexGrid1->columnCount(); ++c) EXPECT_EQ(Cell(0, c), cells[c]) << c;
   EXPECT_TRUE(w->cbInst->isEnabled());
   EXPECT_TRUE(w->cmdView->isEnabled());
 
   // Add after an Edit starts from the row handled last, with empty addresses;
   // OK at once only moves the focus to the master field.
-  w->onRowDialog = [](frmCommDataEdit& d) {
-    EXPECT_EQ(d.txtSlaveNum->text(), "1");
-    EXPECT_EQ(d.txtMasterStartAddr->text(), "");
-    d.cmdOK->click();
-    EXPECT_TRUE(d.txtMasterStartAddr->hasFocus() || !d.isActiveWindow());
-    EXPECT_FALSE(d.Accepted());
-  };
-  w->cmdAdd->click();
+  {
+    AtModal<frmCommDataEdit> user([](frmCommDataEdit& d) {
+      EXPECT_EQ(d.txtSlaveNum->text(), "1");
+      EXPECT_EQ(d.txtMasterStartAddr->text(), "");
+      d.cmdOK->click();
+      EXPECT_TRUE(d.txtMasterStartAddr->hasFocus() || !d.isActiveWindow());
+      EXPECT_FALSE(d.Accepted());
+    });
+    w->cmdAdd->click();
+    EXPECT_EQ(user.shown, 1);
+  }
   EXPECT_EQ(w->MSFlexGrid1->rowCount(), 1);
 
   // A slave number beyond 255 puts the previous one back.
   sink.boxes.clear();
-  w->onRowDialog = [](frmCommDataEdit& d) {
-    Fill(d, {"300", -1, "", "D5", "5"});
-    d.cmdOK->click();
-    EXPECT_EQ(d.txtSlaveNum->text(), "1");
-    EXPECT_FALSE(d.Accepted());
-  };
-  w->cmdAdd->click();
+  {
+    AtModal<frmCommDataEdit> user([](frmCommDataEdit& d) {
+      Fill(d, {"300", -1, "", "D5", "5"});
+      d.cmdOK->click();
+      EXPECT_EQ(d.txtSlaveNum->text(), "1");
+      EXPECT_FALSE(d.Accepted());
+    });
+    w->cmdAdd->click();
+    EXPECT_EQ(user.shown, 1);
+  }
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextLegalStationNumberTable)}));
 }
 
@@ -413,15 +424,18 @@ TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
   ed->areas.intCommTabInst = kCommInstMbus;
   Open();
   bool opened = false;
-  w->onRowDialog = [&](frmCommDataEdit& d) {
-    EXPECT_EQ(d.cbCommand->currentIndex(), 0);
-    EXPECT_EQ(d.cbCommand->currentText(), GetResText(kTextModbusRead4x));
-    EXPECT_EQ(d.cbCompType->currentText(), "Word");
-    EXPECT_EQ(d.txtDataLen->text(), "");
-    opened = true;
-    d.cmdCancel->click();
-  };
-  w->cmdAdd->click();
+  {
+    AtModal<frmCommDataEdit> user([&](frmCommDataEdit& d) {
+      EXPECT_EQ(d.cbCommand->currentIndex(), 0);
+      EXPECT_EQ(d.cbCommand->currentText(), GetResText(kTextModbusRead4x));
+      EXPECT_EQ(d.cbCompType->currentText(), "Word");
+      EXPECT_EQ(d.txtDataLen->text(), "");
+      opened = true;
+      d.cmdCancel->click();
+    });
+    w->cmdAdd->click();
+    EXPECT_EQ(user.shown, 1);
+  }
   ASSERT_TRUE(opened);
 
   struct Case {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
 #include "protocol/programsectors.h"
@@ -31,15 +32,16 @@ class CommTableAtPlc : public OpsTest {
   // One row entered through the row dialog.
   static void AddRow(frmCommDataList& w, int command, const QString& slave, const QString& master,
                      const QString& address) {
-    w.onRowDialog = [&](frmCommDataEdit& d) {
+    AtModal<frmCommDataEdit> user([&](frmCommDataEdit& d) {
       d.cbCommand->setCurrentIndex(command);
       d.txtSlaveNum->setText(slave);
       if (d.txtDataLen->isEnabled()) d.txtDataLen->setText(QStringLiteral("4"));
       d.txtMasterStartAddr->setText(master);
       d.txtSlaveStartAddr->setText(address);
       d.cmdOK->click();
-    };
+    });
     w.cmdAdd->click();
+    EXPECT_EQ(user.shown, 1);
   }
 };
 

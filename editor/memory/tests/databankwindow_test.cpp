@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
@@ -567,7 +568,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
                                                   ed->comm.ops.blnDBPageRead = true;
                                                 },
                                                 [&] { ++writes; }, [&](int16_t p) { page = p; }});
-  editors.onDataBank = [&](frmDataBank2& win) {
+  AtModal<frmDataBank2> user([&](frmDataBank2& win) {
     EXPECT_EQ(TopLevelWindows("frmDataBank2"), QWidgetList{&win});
     EXPECT_TRUE(win.isModal());
     win.VScroll1->setValue(3);
@@ -583,8 +584,9 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
     EXPECT_NE(win.cursor().shape(), Qt::WaitCursor);
     EXPECT_NE(win.MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(AsksToSave(win));
-  };
+  });
   editors.ShowDataBank();
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(page, 4);

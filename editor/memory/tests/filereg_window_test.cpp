@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/test_app.h"
@@ -453,14 +454,13 @@ TEST_F(FileRegWindow, OkAsksBeforeGivingUpTheBitmapAndTheTable) {
 
 TEST_F(FileRegWindow, TheMainWindowRoleOpensIt) {
   MemoryEditorWindows editors(*ed, nullptr, DataBankTransfers{});
-  bool shown = false;
-  editors.onFileReg = [&](frmFileReg3& f) {
-    shown = true;
+  AtModal<frmFileReg3> user([&](frmFileReg3& f) {
+    EXPECT_TRUE(f.isModal());
     EXPECT_EQ(f.cboUnitNum->currentText(), "1");
     EXPECT_EQ(f.MSFlexGrid1->rowCount(), 51);
-  };
+  });
   editors.ShowFileRegisters();
-  EXPECT_TRUE(shown);
+  EXPECT_EQ(user.shown, 1);
 }
 
 }  // namespace

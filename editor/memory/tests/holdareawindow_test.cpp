@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "editor/core/tests/atmodal.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -987,19 +988,19 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
                                  EXPECT_FALSE(shown->close());
                                },
                                [&] { ++writes; }};
-  editors.onHoldArea = [&](frmHoldArea& win) {
+  AtModal<frmHoldArea> user([&](frmHoldArea& win) {
     EXPECT_EQ(TopLevelWindows("frmHoldArea"), QWidgetList{&win});
     EXPECT_TRUE(win.isModal());
-    win.show();
     win.Item("mnuShowT")->trigger();
     win.Item("mnuRead")->trigger();
     EXPECT_EQ(win.MSFlexGrid1->item(0, 2)->text(), "9");
     win.Item("mnuWrite")->trigger();
     EXPECT_NE(win.MSFlexGrid1->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(win.close());
-  };
+  });
   ed->tools.blnHoldShowAll = true;
   editors.ShowHoldArea();
+  EXPECT_EQ(user.shown, 1);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_TRUE(TopLevelWindows("frmHoldArea").isEmpty());

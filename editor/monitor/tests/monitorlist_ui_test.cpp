@@ -21,6 +21,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
@@ -78,17 +79,20 @@ class ListUi : public MonitorLinkTest {
     m.blnMonList = true;
     ed->roles.monitorViews = &hub;
     list = std::make_unique<frmMonitor_ListAll2>(*ed, hub, nullptr);
-    list->onPopup = [this](QMenu& menu) {
+    // The user at each popup menu the list opens: the next item of
+    // `choose`, or none.
+    user = std::make_unique<AtPopup>([this](QMenu& menu) {
       shownMenus << menu.objectName();
       if (!choose.isEmpty()) {
         const QString item = choose.takeFirst();
         if (QAction* a = menu.findChild<QAction*>(item)) a->trigger();
         else ADD_FAILURE() << "no item " << item.toStdString() << " in " << menu.objectName().toStdString();
       }
-    };
+    });
     list->setupClassBox = [this](int cls, bool checked) { boxCalls << QStringLiteral("%1:%2").arg(cls).arg(checked); };
   }
   void TearDown() override {
+    user.reset();
     list.reset();
     ed->roles.monitorViews = nullptr;
     boxes.boxes.clear();
@@ -150,6 +154,7 @@ class ListUi : public MonitorLinkTest {
   QByteArray previousHome;
   MonitorViewHub hub;
   std::unique_ptr<frmMonitor_ListAll2> list;
+  std::unique_ptr<AtPopup> user;
   QStringList shownMenus;
   QStringList choose;
   QStringList boxCalls;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editor/print/tests/atpreview.h"
 #include "editor/core/editor.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -105,7 +106,6 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   QTemporaryDir dir;
   qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
   ProgramPrinting printing(*ed, nullptr);
-  printing.installedPrinters = [] { return QStringList(); };
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
   printing.ShowPrintDialog();
@@ -113,7 +113,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   QApplication::processEvents();
   double before = 0, shown = 0;
   int16_t pages = 0;
-  printing.previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     QApplication::processEvents();
     pages = pv.intPageCount;
     QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
@@ -121,7 +121,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
     QApplication::processEvents();
     shown = ResidentMb();
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   for (auto _ : state) {
     before = ResidentMb();
     dialog.cmdPreview->click();

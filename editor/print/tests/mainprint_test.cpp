@@ -40,7 +40,6 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
-  printing->installedPrinters = [] { return QStringList(); };
 
   // Printer Setup without an installed printer refuses.
   Click("mnuFilePrinterSetup");
@@ -76,7 +75,6 @@ TEST_F(MainPrintTest, EveryPrintWithoutAPrinterAsksForItsFileAndNeverReplacesOne
   ed_->doc.strProjectFile = dir.filePath(QStringLiteral("conveyor.PLC"));
   ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
-  printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 
+#include "editor/print/tests/atpreview.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -52,7 +53,6 @@ class PrintDialogTest : public PrintTest {
       picture += QStringLiteral("X%1 /X%2 ~ (Y%1)\n").arg(i % 64).arg((i + 1) % 64);
     Draw(picture);
     printing_ = std::make_unique<ProgramPrinting>(ed(), nullptr);
-    printing_->installedPrinters = [] { return QStringList(); };
     printing_->Printer().setOutputFormat(QPrinter::PdfFormat);
   }
   void TearDown() override {
@@ -175,10 +175,10 @@ TEST_F(PrintDialogTest, PrintSettingsThatCannotBeSavedAreSaidOnceAPrintOverTheWi
        }},
       {"a preview", 27, [&] {
          bool shown = false;
-         printing_->previewShown = [&](frmPrintPreview& pv) {
+         AtPreview user([&](frmPrintPreview& pv) {
            shown = true;
            pv.close();
-         };
+         });
          d.cmdPreview->click();
          EXPECT_TRUE(shown);
        }},
@@ -230,20 +230,20 @@ TEST_F(PrintDialogTest, ASecondPrintOrPreviewDuringARunIsRefused) {
 TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
   frmPrintSetting3& d = Open();
   bool shown = false;
-  printing_->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     shown = true;
     EXPECT_EQ(pv.intZoomMode, 1);
     EXPECT_FLOAT_EQ(printRun().sngZoom, FitLadderNormalZoom(pv.sngBaseTwips));
     EXPECT_FLOAT_EQ(printRun().sngTwips, printRun().sngZoom * pv.sngBaseTwips);
     EXPECT_EQ(pv.intPageCount, print().intTotalPages);
     EXPECT_FALSE(pv.Picture1->pixmap().isNull());
-    const int drawn = pv.pagesDrawn;
+    const qint64 drawn = pv.Picture1->pixmap().cacheKey();
     // Normal: Page Down shows the next page, Page Up the one before.
     EXPECT_EQ(pv.VScroll1->pageStep(), 2);
     QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
     EXPECT_EQ(pv.VScroll1->value(), 2);
     EXPECT_EQ(pv.intCurPage, 2);
-    EXPECT_EQ(pv.pagesDrawn, drawn + 1);
+    EXPECT_NE(pv.Picture1->pixmap().cacheKey(), drawn) << "page 2 is drawn";
     QTest::keyClick(pv.Picture1, Qt::Key_PageUp);
     EXPECT_EQ(pv.VScroll1->value(), 0);
     QTest::keyClick(pv.Picture1, Qt::Key_PageUp);
@@ -254,10 +254,10 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
     EXPECT_FLOAT_EQ(printRun().sngZoom, 1.0f);
     EXPECT_EQ(pv.VScroll1->pageStep(), 1);
     // The lower half of page 1: the sheet moves up, nothing is redrawn.
-    const int before = pv.pagesDrawn;
+    const qint64 before = pv.Picture1->pixmap().cacheKey();
     QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
     EXPECT_EQ(pv.VScroll1->value(), 1);
-    EXPECT_EQ(pv.pagesDrawn, before);
+    EXPECT_EQ(pv.Picture1->pixmap().cacheKey(), before);
     EXPECT_LT(pv.Picture2->y(), 0);
     QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
     EXPECT_EQ(pv.intCurPage, 2);
@@ -266,7 +266,7 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
     EXPECT_EQ(pv.intZoomMode, 1);
     EXPECT_EQ(pv.VScroll1->value() % 2, 0);
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   ASSERT_GE(print().intTotalPages, 2);
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
@@ -346,7 +346,7 @@ TEST_F(LadderPreviewLinesTest, ThePreviewKeepsEveryRungAndBarAtBothZooms) {
     SCOPED_TRACE(look3D ? "3D" : "flat");
     d.chkPrint3D->setChecked(look3D);
     int checked = 0;
-    printing_->previewShown = [&](frmPrintPreview& pv) {
+    AtPreview user([&](frmPrintPreview& pv) {
       for (const char* zoom : {"Normal", "100%"}) {
         SCOPED_TRACE(zoom);
         QApplication::processEvents();
@@ -372,7 +372,7 @@ TEST_F(LadderPreviewLinesTest, ThePreviewKeepsEveryRungAndBarAtBothZooms) {
         QTest::mouseClick(pv.Picture1, Qt::LeftButton);  // Normal -> 100 %, then back
       }
       QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-    };
+    });
     d.cmdPreview->click();
     EXPECT_EQ(checked, 2);
   }
@@ -385,10 +385,10 @@ TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {
   d.chkPrint3D->setChecked(true);
   const bool view3D = ed().view.bln3D;
   bool shown = false;
-  printing_->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     shown = true;
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   d.cmdPreview->click();
   EXPECT_FALSE(shown);
   ASSERT_EQ(boxes_.boxes.size(), 1);
@@ -402,7 +402,7 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
   d.vsbCopies->setValue(3);
   const QString now = Pdf("now.pdf");
   bool shown = false;
-  printing_->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     shown = true;
     EXPECT_FLOAT_EQ(pv.sngBaseTwips, 15.0f);
     EXPECT_GT(printRun().sngZoom, 0.2f);
@@ -420,7 +420,7 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
     EXPECT_TRUE(pv.isVisible());
     printing_->Printer().setOutputFileName(dir_.filePath(QStringLiteral("all.pdf")));
     pv.mnuPrint->trigger();  // prints and closes
-  };
+  });
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(PdfPages(now), 3);  // the page shown: all three copies
@@ -455,14 +455,14 @@ TEST_F(PrintDialogTest, TheSfcKindPrintsAndPreviewsItsChart) {
   EXPECT_EQ(Stored("SFC_RowsPerPage"), QStringLiteral("20"));
 
   bool shown = false;
-  printing_->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     shown = true;
     EXPECT_EQ(pv.intPageCount, 3);
     float twips = 0;
     EXPECT_FLOAT_EQ(printRun().sngZoom, FitSfcZoom(0.45f, pv.sngBaseTwips, twips));
     EXPECT_GE(printRun().sngTwips, 2.51f);
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
 }

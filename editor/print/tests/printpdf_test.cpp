@@ -126,7 +126,6 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   choice.outputFile = PdfPath("dialog.pdf");
   provider.printerAnswers.push_back(choice);
   ProgramPrinting printing(ed(), nullptr);
-  printing.installedPrinters = [] { return QStringList(); };
   EXPECT_FALSE(printing.HasPrinter());
   printing.ShowPrinterDialog();
   EXPECT_EQ(printing.Printer().outputFileName(), PdfPath("dialog.pdf"));
@@ -158,7 +157,6 @@ TEST_F(PrintPdfTest, WithoutAPrinterThePrintoutGoesToAPdfFileTheUserNames) {
   dialogs::ScriptedProvider provider;
   provider.saveAnswers.push_back(PdfPath("named.pdf"));
   ProgramPrinting printing(ed(), nullptr);
-  printing.installedPrinters = [] { return QStringList(); };
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(QString());
   printing.ShowPrintDialog();
@@ -198,7 +196,7 @@ TEST_F(PrintPdfTest, ThePrinterDialogOpensWithTheLastChoiceAndCancelChangesNothi
   script.printerAnswers.push_back(first);
   script.printerAnswers.push_back(std::nullopt);
   ProgramPrinting printing(ed(), nullptr);
-  printing.installedPrinters = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Lab")}; };
+  script.printers = QStringList{QStringLiteral("Office"), QStringLiteral("Lab")};
   EXPECT_TRUE(printing.HasPrinter());
   printing.ShowPrinterDialog();
   EXPECT_EQ(printing.Printer().pageLayout().orientation(), QPageLayout::Landscape);

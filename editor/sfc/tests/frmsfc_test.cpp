@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "editor/print/tests/atpreview.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/tests/atmodal.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/printrunstate.h"
@@ -29,6 +31,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/sfc/frmsfc.h"
+#include "editor/sfc/frmsfcentry.h"
 #include "editor/sfc/sfcfile.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -356,10 +359,10 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
 
   // The popup's print preview shows the chart's pages.
   int previewPages = 0;
-  printing->previewShown = [&](frmPrintPreview& pv) {
+  AtPreview user([&](frmPrintPreview& pv) {
     previewPages = pv.intPageCount;
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
-  };
+  });
   w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->trigger();
   EXPECT_EQ(ed_->print.intPrintKind, 5);
   EXPECT_EQ(previewPages, 2);
@@ -394,26 +397,28 @@ class SfcEditWindowTest : public SfcWindowTest {
   QAction* Button(frmSFC* w, int n) {
     return w->Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(n));
   }
-  // Scripts the next entry dialogs: each types its text and presses Enter
-  // (or Esc for an empty text); `seen` collects what each dialog showed.
-  void Answer(frmSFC* w, QStringList texts, QStringList* seen = nullptr) {
-    w->onModal = [texts, seen](QDialog* d) mutable {
-      QTimer::singleShot(0, d, [d, &texts, seen] {
-        auto* tb = d->findChild<QLineEdit*>(QStringLiteral("tbState"));
-        auto* cb = d->findChild<QComboBox*>(QStringLiteral("cbSymbol"));
-        if (seen) *seen << cb->currentText() + QLatin1Char(' ') + tb->text();
-        const QString t = texts.isEmpty() ? QString() : texts.takeFirst();
-        if (t.isEmpty()) {
-          QTest::keyClick(tb, Qt::Key_Escape);
-          return;
-        }
-        tb->setText(t);
-        QTest::keyClick(tb, Qt::Key_Return);
-        // A refused entry keeps the dialog open: cancel it.
-        if (d->isVisible()) QTest::keyClick(tb, Qt::Key_Escape);
-      });
-    };
+  // Stands in for the user at the next entry dialogs: each types its text
+  // and presses Enter (or Esc for an empty text); `seen` collects what each
+  // dialog showed.
+  void Answer(QStringList texts, QStringList* seen = nullptr) {
+    user_.reset();
+    user_ = std::make_unique<AtModal<frmSfcEntry>>([texts, seen](frmSfcEntry& d) mutable {
+      auto* tb = d.findChild<QLineEdit*>(QStringLiteral("tbState"));
+      auto* cb = d.findChild<QComboBox*>(QStringLiteral("cbSymbol"));
+      ASSERT_TRUE(tb && cb);
+      if (seen) *seen << cb->currentText() + QLatin1Char(' ') + tb->text();
+      const QString t = texts.isEmpty() ? QString() : texts.takeFirst();
+      if (t.isEmpty()) {
+        QTest::keyClick(tb, Qt::Key_Escape);
+        return;
+      }
+      tb->setText(t);
+      QTest::keyClick(tb, Qt::Key_Return);
+      // A refused entry keeps the dialog open: cancel it.
+      if (d.isVisible()) QTest::keyClick(tb, Qt::Key_Escape);
+    });
   }
+  std::unique_ptr<AtModal<frmSfcEntry>> user_;
 };
 
 TEST_F(SfcEditWindowTest, KeysAndButtonsEditTheChart) {
@@ -458,7 +463,7 @@ TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
   frmSFC* w = Open();
   ClickCell(w, 4, 1, 1);
   QStringList seen;
-  Answer(w, {QStringLiteral("s12")}, &seen);
+  Answer({QStringLiteral("s12")}, &seen);
   Key(w, Qt::Key_S);
   EXPECT_EQ(ed_->sfc.Cell(4, 1).Kind, kSfcState);
   EXPECT_EQ(ed_->sfc.Cell(4, 1).StateNo, 12);
@@ -466,19 +471,19 @@ TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
   EXPECT_EQ(ed_->sfc.intCursorPart, 2);
   // A number in use by a state is refused; the same number is fine for a jump.
   ClickCell(w, 4, 2, 1);
-  Answer(w, {QStringLiteral("S12")}, &seen);
+  Answer({QStringLiteral("S12")}, &seen);
   Button(w, 3)->trigger();  // "Q"
   EXPECT_EQ(ed_->sfc.Cell(4, 2).Kind, kSfcEmpty);
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("State Number is used!"));
   EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation);
-  Answer(w, {QStringLiteral("S12")}, &seen);
+  Answer({QStringLiteral("S12")}, &seen);
   Key(w, Qt::Key_J);
   EXPECT_EQ(ed_->sfc.Cell(4, 2).Kind, kSfcJump);
   EXPECT_EQ(ed_->sfc.Cell(4, 2).StateNo, 12);
   // The reset's dialog opens with the previous number; out of range is said.
   ClickCell(w, 5, 2, 1);
-  Answer(w, {QStringLiteral("S12345")}, &seen);
+  Answer({QStringLiteral("S12345")}, &seen);
   Key(w, Qt::Key_R);
   EXPECT_EQ(ed_->sfc.Cell(5, 2).Kind, kSfcEmpty);
   ASSERT_EQ(boxes_.boxes.size(), 2);
@@ -491,7 +496,7 @@ TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
 TEST_F(SfcEditWindowTest, DoubleClickRenumbersAStateAndItsJumps) {
   frmSFC* w = Open();
   QStringList seen;
-  Answer(w, {QStringLiteral("S22")}, &seen);
+  Answer({QStringLiteral("S22")}, &seen);
   ClickCell(w, 0, 1, 1);
   ClickCell(w, 0, 1, 1, true);
   EXPECT_EQ(seen, QStringList({QStringLiteral("State S20")}));
@@ -526,7 +531,7 @@ TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
   EXPECT_FALSE(ed_->sfc.blnSfcModified);
   Key(w, Qt::Key_Right);
   EXPECT_EQ(ed_->sfc.intCol, 5) << "the cursor still moves";
-  Answer(w, {QStringLiteral("S30")});
+  Answer({QStringLiteral("S30")});
   Button(w, 2)->trigger();  // "S"
   EXPECT_EQ(ed_->sfc.Cell(5, 1).StateNo, 30);
   ed_->monitorRun.blnMonitorRunning = false;
@@ -570,7 +575,7 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     frmSFC* w = Open();
     // The jump below S20 becomes a new state S22.
     ClickCell(w, 0, 2, 1);
-    Answer(w, {QStringLiteral("S22")});
+    Answer({QStringLiteral("S22")});
     Key(w, Qt::Key_S);
     ASSERT_EQ(ed_->sfc.Cell(0, 2).Kind, kSfcState);
     ASSERT_TRUE(ed_->sfc.blnSfcModified);
