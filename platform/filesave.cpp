@@ -22,12 +22,6 @@
 namespace filesave {
 namespace {
 
-StepHook g_step;
-
-void Step(SaveStep step) {
-  if (g_step) g_step(step);
-}
-
 QString SystemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 void SetError(QString* error, int err) {
@@ -334,7 +328,6 @@ bool KeepBackup(const QString& path, const QString& backupPath, QString* error) 
     const mode_t mode = ::fstat(old.get(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0600);
     if (!WriteLockedTemp(dir, b.fileName(), kKeepMarker, bytes, mode, copy, temp, error)) return false;
   }
-  Step(SaveStep::BackupLinked);
   if (std::rename(Native(temp).constData(), Native(backupPath).constData()) != 0) {
     SetError(error, errno);
     ::unlink(Native(temp).constData());
@@ -343,7 +336,6 @@ bool KeepBackup(const QString& path, const QString& backupPath, QString* error) 
   // When the backup already was this very file (a save killed after it
   // kept its backup), rename(2) leaves both names: the temporary one goes.
   ::unlink(Native(temp).constData());
-  Step(SaveStep::BackupKept);
   return true;
 }
 
@@ -379,7 +371,6 @@ bool Replace(const QString& given, const QByteArray& data, const QString& givenB
   if (!WriteLockedTemp(info.absolutePath(), info.fileName(), kNewMarker, data, ModeFor(path, permissions), fd, temp,
                        error))
     return false;
-  Step(SaveStep::TempWritten);
 
   // The old file stays where it is until the new one replaces it in one
   // step: at every instant the named file exists, whole.
@@ -396,8 +387,6 @@ bool Replace(const QString& given, const QByteArray& data, const QString& givenB
 }
 
 }  // namespace
-
-void SetStepHook(StepHook hook) { g_step = std::move(hook); }
 
 void RemoveLeftovers(const QString& given, const QString& givenBackup) {
   QString path;

@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
-#include <functional>
 
 namespace filesave {
 
@@ -39,15 +38,5 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
 // link, nor what it points to), untouched for an hour, whose lock is free.
 // Every other file stays, also one of another file's form.
 void RemoveLeftovers(const QString& path, const QString& backupPath);
-
-// The steps of a save, for tests that stop a save between two of them.
-enum class SaveStep {
-  TempWritten,    // the new content is written in full under its temporary name
-  BackupLinked,   // the backup's second name is made, under its temporary name
-  BackupKept,     // the backup has its name
-};
-// For kill tests: called after each step (empty: nothing is called).
-using StepHook = std::function<void(SaveStep step)>;
-void SetStepHook(StepHook hook);
 
 }  // namespace filesave

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,11 +66,6 @@ int64_t LeadingNumber(const QString& text) {
 frmDataBank2::frmDataBank2(Editor& ed, DataBankTransfers transfers, QWidget* parent)
     : GuardedCloseDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
   setObjectName(QStringLiteral("frmDataBank2"));
-  chooseOpenFile = [this] {
-    const QString folder = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
-    return QFileDialog::getOpenFileName(this, QString(), folder + u'/' + FileNameOfPath(ed_.memory.strDBFileName),
-                                        QStringLiteral("Data Bank File (*.DBK);;All File (*)"));
-  };
   BuildControls();
   BuildMenus();
   Load();
@@ -762,7 +756,11 @@ void frmDataBank2::CurrentPageWriteToPlc() {
 }
 
 bool frmDataBank2::OpenFile_DataBank() {
-  const QString path = chooseOpenFile ? chooseOpenFile() : QString();
+  dialogs::FileRequest request;
+  request.filter = QStringLiteral("Data Bank File (*.DBK);;All File (*)");
+  request.initialDir = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
+  request.fileName = FileNameOfPath(ed_.memory.strDBFileName);
+  const QString path = dialogs::Current().OpenFile(request).value_or(QString());
   QApplication::processEvents();
   if (path.isEmpty()) return false;
   if (!OpenDataBankFile(ed_, path)) return false;

@@ -60,10 +60,6 @@ class frmDataBank2 : public GuardedCloseDialog {
   // A menu item by control name ("mnuOpen" ... "mnuClearPage").
   QAction* Item(const QString& name) const;
 
-  // The open dialog (tests replace it): the chosen path, empty when
-  // cancelled.
-  std::function<QString()> chooseOpenFile;
-
   // --- Public methods ---
   void ShowCell16(int32_t n, bool blnUndo);
   void ShowCell32(int32_t n, bool blnUndo);

@@ -119,7 +119,6 @@ void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
 frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* parent)
     : QMainWindow(parent), ed_(ed), disp_(dispatcher) {
   setObjectName(QStringLiteral("frmMonitorPage"));
-  programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
   blnLoading_ = true;
   auto* central = new QWidget(this);
   MSFlexGrid1 = new QTableWidget(kGridRows, 6, central);
@@ -612,7 +611,8 @@ void frmMonitorPage::MonitorStop() {
 
 void frmMonitorPage::Timer1_Timer() {
   if (blnPagePolling_) {
-    if (!programHasFocus() || blnTimer1Busy_) return;
+    // The page is read only while a window of the program has the focus.
+    if (!QApplication::activeWindow() || blnTimer1Busy_) return;
     blnTimer1Busy_ = true;
     if (ReadPageBlocks(ed_, false)) {
       DecodePageRows(ed_, pages_.Current());

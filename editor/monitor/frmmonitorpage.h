@@ -107,9 +107,6 @@ class frmMonitorPage : public QMainWindow {
   QTimer Timer4;
   // The lamp pictures of bit rows: 0 for a bit that is on, 1 for off.
   std::array<QPixmap, 2> ImageList1;
-  // Whether a window of the program has the keyboard focus (the poll reads
-  // only then); tests may replace it.
-  std::function<bool()> programHasFocus;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

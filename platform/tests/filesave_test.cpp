@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,31 @@
 #include "platform/tests/dirwatch.h"
 #include "platform/tests/fulldisk.h"
 #include "platform/tests/manualclock.h"
+
+// The save as the file system meets it: before each name a file is given
+// (linkat(2), rename(2)) the act set here is called with that name, in the
+// process that saves. It stands where the C library's calls are, so a test
+// stops a save between two of its steps where a kill could strike; without
+// an act the calls pass straight through.
+namespace {
+std::function<void(const QString& name)> g_beforeNaming;
+template <typename Fn>
+Fn Next(const char* symbol) {
+  return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, symbol));
+}
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = Next<int (*)(const char*, const char*)>("rename");
+  if (g_beforeNaming) g_beforeNaming(QFile::decodeName(to));
+  return real(from, to);
+}
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept {
+  static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  if (g_beforeNaming) g_beforeNaming(QFile::decodeName(to));
+  return real(fromDir, from, toDir, to, flags);
+}
 
 namespace {
 
@@ -129,15 +155,36 @@ QStringList Leftovers(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).filter(QRegularExpression(QStringLiteral("\\.tmp$")));
 }
 
-// Runs a save of path in a child process that is killed (SIGKILL) right
-// after the given step; true when it died that way.
-bool SaveKilledAfter(filesave::SaveStep step, const QString& path, const QString& bak, const QByteArray& data) {
+// The points between two steps of a save where a kill can strike, each
+// named by the name the save gives a file next.
+enum class Before {
+  BackupCopyNamed,  // the new content is written in full under its temporary name
+  BackupNamed,      // the backup's second name is made, under its temporary name
+  FileNamed,        // the backup has its name
+};
+
+bool IsNameOf(Before point, const QString& name, const QString& path, const QString& bak) {
+  switch (point) {
+    case Before::BackupCopyNamed:
+      return QFileInfo(name).fileName().contains(QStringLiteral(".~keep~"));
+    case Before::BackupNamed:
+      return QFileInfo(name).absoluteFilePath() == QFileInfo(bak).absoluteFilePath();
+    case Before::FileNamed:
+      return QFileInfo(name).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+  }
+  return false;
+}
+
+// Runs a save of path in a child process that is killed (SIGKILL) at the
+// given point, as the save is about to give a file that name; true when it
+// died that way.
+bool SaveKilledAt(Before point, const QString& path, const QString& bak, const QByteArray& data) {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    filesave::SetStepHook([step](filesave::SaveStep s) {
-      if (s == step) ::kill(::getpid(), SIGKILL);
-    });
+    g_beforeNaming = [&](const QString& name) {
+      if (IsNameOf(point, name, path, bak)) ::kill(::getpid(), SIGKILL);
+    };
     filesave::ReplaceFile(path, data, bak, nullptr);
     ::_exit(0);
   }
@@ -173,17 +220,17 @@ QStringList WithoutRandomPart(QStringList names) {
 TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
   const struct {
     const char* what;
-    filesave::SaveStep step;
+    Before point;
     QStringList left;  // what the kill left, with the random part as "R"
     bool open;         // cleared by the open rather than by a save
   } cases[] = {
-      {"killed with the new content written", filesave::SaveStep::TempWritten, {".max.PLC.~new~R.tmp"}, false},
+      {"killed with the new content written", Before::BackupCopyNamed, {".max.PLC.~new~R.tmp"}, false},
       {"killed with the backup's link made",
-       filesave::SaveStep::BackupLinked,
+       Before::BackupNamed,
        {".max.PLC.BAK.~keep~R.tmp", ".max.PLC.~new~R.tmp"},
        false},
-      {"killed with the backup kept", filesave::SaveStep::BackupKept, {".max.PLC.~new~R.tmp"}, false},
-      {"killed, then opened", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.~keep~R.tmp", ".max.PLC.~new~R.tmp"}, true},
+      {"killed with the backup kept", Before::FileNamed, {".max.PLC.~new~R.tmp"}, false},
+      {"killed, then opened", Before::BackupNamed, {".max.PLC.BAK.~keep~R.tmp", ".max.PLC.~new~R.tmp"}, true},
   };
   const QStringList others = {".max.PLC.notes.tmp", ".max.PLC.v2.tmp", ".max.PLC.BAK.old.tmp", ".max.PLC.x.1a.tmp",
                               ".maxi.PLC.~new~0123456789abcdef.tmp", ".max.PLC.BAK.~new~0123456789abcdef.tmp",
@@ -199,7 +246,7 @@ TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     for (const QString& name : others) ASSERT_TRUE(WriteBytes(folder.filePath(name), "other"));
     ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral("precious")), "precious"));
     for (const QString& name : links) ASSERT_TRUE(QFile::link(QStringLiteral("precious"), folder.filePath(name)));
-    ASSERT_TRUE(SaveKilledAfter(c.step, path, bak, "killed save"));
+    ASSERT_TRUE(SaveKilledAt(c.point, path, bak, "killed save"));
     EXPECT_TRUE(QFile::exists(path));
     const QStringList mine = Leftovers(folder.path()).filter(QRegularExpression(QStringLiteral("^\\.max\\.PLC(\\.BAK)?\\.~(new|keep)~[0-9a-f]{16}\\.tmp$")));
     QStringList killed;
@@ -239,11 +286,12 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   if (child == 0) {
     ::close(paused[0]);
     ::close(resume[1]);
-    filesave::SetStepHook([&](filesave::SaveStep s) {
-      if (s != filesave::SaveStep::BackupLinked) return;
+    // Paused with the backup's second name made, before it is the backup.
+    g_beforeNaming = [&](const QString& name) {
+      if (!IsNameOf(Before::BackupNamed, name, path, bak)) return;
       char c = 'p';
       if (::write(paused[1], &c, 1) != 1 || ::read(resume[0], &c, 1) != 1) ::_exit(3);
-    });
+    };
     ::_exit(filesave::ReplaceFile(path, "running save", bak, nullptr) ? 0 : 4);
   }
   // Each end is held by one process only: a child that ends before its
@@ -434,9 +482,9 @@ TEST_F(FileSaveTest, WhatAKilledSaveOfALongNameLeftIsFoundAndRemoved) {
   const QString bak = path + QStringLiteral(".BAK"), otherBak = otherPath + QStringLiteral(".BAK");
   ASSERT_TRUE(WriteBytes(path, "old"));
   ASSERT_TRUE(WriteBytes(otherPath, "other old"));
-  for (const auto step : {filesave::SaveStep::TempWritten, filesave::SaveStep::BackupLinked}) {
-    ASSERT_TRUE(SaveKilledAfter(step, path, bak, "killed save"));
-    ASSERT_TRUE(SaveKilledAfter(step, otherPath, otherBak, "other killed save"));
+  for (const Before point : {Before::BackupCopyNamed, Before::BackupNamed}) {
+    ASSERT_TRUE(SaveKilledAt(point, path, bak, "killed save"));
+    ASSERT_TRUE(SaveKilledAt(point, otherPath, otherBak, "other killed save"));
   }
   const QStringList killed = Leftovers(dir.path());
   // Two of the new content and one of the backup, for each file.

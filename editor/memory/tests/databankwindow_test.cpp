@@ -495,7 +495,8 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   Range(QStringLiteral("0-100"));
   intSetDataBank16(ed->dataBank, 64 * 6 + 1, 0, kDbDecimal);
   intSetDataBank16(ed->dataBank, 64 * 20, 33, kDbDecimal);
-  w->chooseOpenFile = [&] { return path; };
+  files.fileRequests.clear();
+  files.openAnswers << path;
   {
     // The open removes what a killed save of the file left, nothing else.
     platformtest::KilledSaveLeftover left(path);
@@ -503,6 +504,10 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
     EXPECT_TRUE(left.Removed());
     EXPECT_TRUE(left.UsersFileKept());
   }
+  // The open dialog offered the data-bank files, with the file saved last.
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].filter, QStringLiteral("Data Bank File (*.DBK);;All File (*)"));
+  EXPECT_EQ(files.fileRequests[0].fileName, QFileInfo(path).fileName());
   EXPECT_EQ(ops().lngDBFirstPage, 5);
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(Page(), 5);
@@ -518,7 +523,7 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a bank at all, not at all");
   }
-  w->chooseOpenFile = [&] { return bad; };
+  files.openAnswers << bad;
   const qsizetype before = sink.boxes.size();
   Trigger("mnuOpen");
   ASSERT_EQ(sink.boxes.size(), before + 1);
@@ -544,7 +549,7 @@ TEST_F(DataBankWindow, AFileThatCannotBeReadSaysWhyWithThePath) {
     SCOPED_TRACE(u.what);
     // Each open long after the last report: no offer to close the program.
     ed->err.intErrCount = 0;
-    w->chooseOpenFile = [&] { return u.path; };
+    files.openAnswers << u.path;
     sink.boxes.clear();
     Trigger("mnuOpen");
     ExpectReported(sink, u, QStringLiteral("frmDataBank2.OpenFile_DataBank"));

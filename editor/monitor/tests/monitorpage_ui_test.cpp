@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -50,7 +51,17 @@ class MonitorPageUi : public MainFixture<> {
     page = PageWindow();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
-    page->programHasFocus = [] { return true; };
+    UserAtPage();
+  }
+  // The user works in the page window (it has the keys), or turns to
+  // another program (no window of this one has them).
+  void UserAtPage() {
+    QApplication::setActiveWindow(page->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  }
+  static void UserInAnotherProgram() {
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
   }
   // The monitor page as the user finds it: the main window's window of
   // that name, while it is loaded.
@@ -108,13 +119,13 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
   page->Timer1_Timer();
   EXPECT_EQ(Cell(1, 2), "-1");
   // Without the focus nothing is read.
-  page->programHasFocus = [] { return false; };
+  UserInAnotherProgram();
   ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0001")));
   ASSERT_TRUE(sim.ResetLog());
   page->Timer1_Timer();
   EXPECT_EQ(sim.Count("50"), 0);
   EXPECT_EQ(Cell(1, 2), "-1");
-  page->programHasFocus = [] { return true; };
+  UserAtPage();
 
   page->Action("mnuPlcStop")->trigger();
   EXPECT_EQ(sim.Get("running"), "0");
