@@ -22,6 +22,6 @@ class ForwardingPort : public LinkPort {
   int LastError() const override { return inner_.LastError(); }
   QString Description() const override { return inner_.Description(); }
 
- private:
+ protected:
   LinkPort& inner_;
 };
