@@ -21,10 +21,12 @@ namespace {
 // frame it really got replaces this guess (CheckFramed).
 constexpr QMargins kAssumedFrame(2, 30, 2, 6);
 // What a title bar takes besides the title: the window's icon (16 px with
-// 8 px on either side: 32) and its three buttons, minimise, maximise and
-// close (24 px each with 4 px between them: 80).
+// 8 px on either side: 32), its three buttons, minimise, maximise and close
+// (24 px each with 4 px between them: 80), and the title's own padding (8 px
+// on either side: 16; openbox's default theme cuts a title with less than
+// 124 px beside it).
 // Themes with larger buttons cut a long title a little, never the window.
-constexpr int kTitleBarButtons = 32 + 80;
+constexpr int kTitleBarButtons = 32 + 80 + 16;
 // A window shown but not yet framed: the frame is checked again once the
 // window manager has put its frame around it.
 const char* const kFramePending = "screenfitFramePending";

@@ -95,8 +95,10 @@ bool OnRealDisplay() { return !qgetenv("KELVO_SHOTS_DIR").isEmpty() && !qgetenv(
 // window is framed; the frame it would get is added to its client area.
 constexpr QMargins kManagerFrame(1, 20, 1, 5);
 // A title bar: the title in bold beside the window's icon and its three
-// buttons.
-constexpr int kTitleBarIconAndButtons = 110;
+// buttons, with the title's own padding; openbox's default theme (Clearlooks)
+// shows a title whole only with 124 pixels beside it ("Change PLC Type" was
+// cut to "Change... C Type" in a dialog 3 pixels narrower).
+constexpr int kTitleBarIconAndButtons = 124;
 
 // The frame around a top-level window: the one it has where a window
 // manager framed it, else the larger of the platform's and a window
@@ -506,7 +508,7 @@ TEST_F(WindowFit, DialogWidenedToItsTitleInTheTitleBarFont) {
   Open(QSize(1280, 1024));
   if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   const int titles[] = {kTextComPortProperties, kTextCp1StationSetup, kTextCurrentValueSettingRegister,
-                        kTextContactForceHandling, kTextContactEntryEdit};
+                        kTextContactForceHandling, kTextContactEntryEdit, kTextChangePlcType, kTextPlcType};
   QFont bold = QApplication::font();
   bold.setBold(true);
   for (const texts::Language language : {texts::Language::English, texts::Language::TraditionalChinese}) {
