@@ -16,8 +16,8 @@ class ChartStore {
   void ClearRegTab2(int16_t intRegIdx);
 
   int16_t Channels() const { return channels_; }
-  // How often the table was re-created (tests watch that reading a file
-  // re-creates it before the samples, never after).
+  // How often the table was re-created (reading a chart file looks whether
+  // setting the time base re-created it, else it clears the samples).
   int Creations() const { return creations_; }
 
  private:

@@ -11,6 +11,15 @@
 #include "editor/core/messages.h"
 #include "editor/core/options.h"
 
+namespace {
+
+// The scan's waits (seconds): before the first probe, and each round of
+// answers to the PLC probe and to the modem commands.
+constexpr double kFirstWait = 0.5;
+constexpr double kRoundWait = 1.2;
+
+}  // namespace
+
 const QString PortScan::kNotePlc = QStringLiteral(" ---> P L C !");
 const QString PortScan::kNoteModem = QStringLiteral(" ---> Modem !");
 
@@ -37,7 +46,6 @@ QList<PortScan::Device> SystemSerialDevices() {
 }
 
 PortScan::PortScan(Editor& ed) : ed_(ed) {
-  listDevices = SystemSerialDevices;
   for (auto& c : controls_) c = std::make_unique<serial::CommPort>();
 }
 
@@ -63,62 +71,15 @@ void PortScan::BuildPortList() {
     c.blnPortFound[size_t(n)] = !ed_.link.blnScanComPort[0];
   }
   if (!ed_.link.blnScanComPort[0]) return;
-  if (!useDeviceList || !ListSerialPortsWmi()) ScanComPort();
-  if (ed_.link.blnScanComPort[0] && ed_.link.blnScanComPort[1]) ScanPLC();
-  if (useDeviceList) {
-    if (!ListModemsWmi()) ProbeModem();
-  } else if (ed_.link.blnScanComPort[0] && ed_.link.blnScanComPort[1]) {
-    ProbeModem();
-  }
+  ListSerialPortsWmi();
+  if (ed_.link.blnScanComPort[1]) ScanPLC();
+  ProbeModem();
 }
 
-void PortScan::ScanComPort() {
-  CommState& c = ed_.comm;
-  for (int n = 1; n <= kPorts; ++n) {
-    const size_t i = size_t(n);
-    ed_.err.strErrDetail = QStringLiteral("COM ") + QString::number(n);
-    intProbeRetry[i] = 1;
-    c.blnPortFound[i] = false;
-    c.strPortNote[i].clear();
-    serial::CommPort& p = Control(n);
-    if (p.isOpen()) p.close();
-    bool ok = p.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
-    if (ok) ok = p.setCommPort(n);
-    if (ok && !p.isOpen()) ok = p.open();
-    if (!ok) {
-      const int err = p.lastError();
-      if (err == serial::errInvalidPortNumber || err == serial::errPortAlreadyOpen ||
-          err == serial::errDeviceNotOpen) {
-        continue;
-      }
-      if (err == serial::errSetCommState) {
-        // The port state cannot be set: this and every higher port count as
-        // found, and no probe follows.
-        for (int m = n; m <= kPorts; ++m) c.blnPortFound[size_t(m)] = true;
-        ed_.link.blnScanComPort[0] = false;
-        return;
-      }
-      ed_.err.strErrModule = QStringLiteral("frmCommPortAssing2");
-      ed_.err.strErrProc = QStringLiteral("ScanComPort");
-      RaiseRuntimeError(ed_, err, p.lastErrorText());
-      ReportError(ed_, QString(), QString());
-      ClearRuntimeError(ed_);
-      ed_.link.blnScanComPort[0] = false;
-      continue;
-    }
-    if (p.isOpen()) {
-      c.blnPortFound[i] = true;
-      blnProbePort[i] = true;
-      p.close();
-    }
-  }
-}
-
-bool PortScan::ListSerialPortsWmi() {
+void PortScan::ListSerialPortsWmi() {
   CommState& c = ed_.comm;
   blnProbePort.fill(false);
-  if (!listDevices) return false;
-  for (const Device& d : listDevices()) {
+  for (const Device& d : SystemSerialDevices()) {
     if (d.number < 1 || d.number > kPorts) continue;
     const size_t i = size_t(d.number);
     c.blnPortFound[i] = true;
@@ -132,7 +93,6 @@ bool PortScan::ListSerialPortsWmi() {
       c.strPortNote[i] = QStringLiteral(" (Bluetooth)");
     }
   }
-  return true;
 }
 
 void PortScan::ScanPLC() {
@@ -150,13 +110,13 @@ void PortScan::ScanPLC() {
   }
   for (int n = 1; n <= kPorts; ++n)
     if (blnProbePort[size_t(n)] && !Control(n).open()) blnProbePort[size_t(n)] = false;
-  WaitLettingEventsRun(firstWait);
+  WaitLettingEventsRun(kFirstWait);
   for (int n = 1; n <= kPorts; ++n)
     if (blnProbePort[size_t(n)]) SendPlcProbe(Control(n), strProbeCmd);
 
   int rounds = 0;
   for (;;) {
-    WaitLettingEventsRun(roundWait);
+    WaitLettingEventsRun(kRoundWait);
     bool resend = false;
     for (int n = 1; n <= kPorts; ++n) {
       const size_t i = size_t(n);
@@ -198,8 +158,6 @@ void PortScan::CheckProbeReply(const QByteArray& text) {
       CheckReplyFrame(text, ed_.link.strStNo.toLatin1(), strProbeCmd, intProbeLength));
 }
 
-bool PortScan::ListModemsWmi() { return false; }
-
 void PortScan::ProbeModem() {
   CommState& c = ed_.comm;
   for (int n = 1; n <= kPorts; ++n) {
@@ -210,7 +168,7 @@ void PortScan::ProbeModem() {
   }
   int count = 0;
   for (;;) {
-    WaitLettingEventsRun(roundWait);
+    WaitLettingEventsRun(kRoundWait);
     bool again = false;
     for (int n = 1; n <= kPorts; ++n) {
       serial::CommPort& p = Control(n);

@@ -1,21 +1,22 @@
 // The port scan of the PC port dialog: which serial ports COM1..COM16 exist,
 // which of them answer the PLC status command, which hold a modem, and the
 // note written behind each port's caption (" ---> P L C !", " ---> Modem !",
-// " (USB)", " (Bluetooth)", " (Modem)"). The scan has serial ports of its own
-// (one per COM number), so the main window's port is never touched.
+// " (USB)", " (Bluetooth)"). The scan has serial ports of its own (one per
+// COM number), so the main window's port is never touched.
 //
-// The system's device list is what QSerialPortInfo finds together with the
-// COM numbers mapped to device paths in the settings (section "Ports"); no
-// modem list exists here, so modems are always found by asking them. A
-// probe sends frames to whatever is attached, so nothing is opened unless
-// the setting "Settings"/"ScanComPort" lets the scan run.
+// The ports that exist come from the system's device list: what
+// QSerialPortInfo finds together with the COM numbers mapped to device
+// paths in the settings (section "Ports"). That list can always be read
+// here, so the ports are never found by opening COM1..COM16 one after the
+// other. No modem list exists here, so modems are always found by asking
+// them. A probe sends frames to whatever is attached, so nothing is opened
+// unless the setting "Settings"/"ScanComPort" lets the scan run.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/serialport.h"
@@ -41,24 +42,17 @@ class PortScan {
     bool usb = false;
     bool bluetooth = false;
   };
-  // The system list (tests replace it); by default the mapped and listed
-  // device paths of COM1..COM16 that exist.
-  std::function<QList<Device>()> listDevices;
-  // True: ports come from the system list; false: by opening COM1..COM16.
-  bool useDeviceList = true;
 
   // Runs the scans (as the dialog's load does): notes and found flags in
   // ed.comm.blnPortFound and ed.comm.strPortNote. The setting ScanComPort
   // is read by the caller into ed.link.blnScanComPort[0].
   void BuildPortList();
-  void ScanComPort();
-  // False when the system list could not be had.
-  bool ListSerialPortsWmi();
+  // Marks the ports of the system list as found and chosen for the probe
+  // (a Bluetooth port found but not probed) and writes their notes.
+  void ListSerialPortsWmi();
   void ScanPLC();
   void SendPlcProbe(serial::CommPort& control, const QByteArray& command);
   void CheckProbeReply(const QByteArray& text);
-  // False: no system modem list (always here).
-  bool ListModemsWmi();
   void ProbeModem();
   void SendModemCommand(serial::CommPort& control, const QByteArray& text);
   // The lowest port noted as a PLC, or 0.
@@ -72,9 +66,6 @@ class PortScan {
   QByteArray strProbeCmd = csStatus_Read;
   int intProbeLength = 14;
   serial::CommPort& Control(int n) { return *controls_[size_t(n)]; }
-  // How long the scan's waits last (seconds); tests may shorten them.
-  double firstWait = 0.5;
-  double roundWait = 1.2;
 
  private:
   void PrepareControl(int n);
@@ -82,5 +73,6 @@ class PortScan {
   std::array<std::unique_ptr<serial::CommPort>, kPorts + 1> controls_;
 };
 
-// The default system list.
+// The system list: the mapped and listed device paths of COM1..COM16 that
+// exist.
 QList<PortScan::Device> SystemSerialDevices();

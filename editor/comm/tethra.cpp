@@ -275,7 +275,6 @@ bool TethraService::SendToPeer(int32_t index, const typTethraPacket& packet) {
   }
   const typTethraClient& e = udtTethraClients[size_t(index)];
   const QByteArray bytes = TethraDatagram(packet);
-  ++sentCount;
   if (udpServer_->writeDatagram(bytes, QHostAddress(static_cast<quint32>(e.lngWanIP)), e.intWanPort) !=
       bytes.size()) {
     lastError_ = 10000 + static_cast<int>(udpServer_->error());

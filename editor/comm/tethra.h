@@ -78,7 +78,7 @@ class TethraService : public QObject {
   int LastError() const { return lastError_; }
   QString LastErrorText() const { return lastErrorText_; }
 
-  // A datagram from a peer (the socket calls it; tests may too).
+  // A datagram from a peer (the socket calls it).
   void HandleDatagram(const QByteArray& bytes, const QHostAddress& from, quint16 fromPort,
                       const QHostAddress& to = QHostAddress());
   // The one-second tick of the state machines.
@@ -111,8 +111,6 @@ class TethraService : public QObject {
   bool blnPeerActive = false;
   // The grid: lngTethraClientMax + 1 rows of 11 texts, row 0 the headers.
   QList<QStringList> grid;
-  // Every datagram sent, for the trace and the tests: command and index.
-  int sentCount = 0;
 
   // The window follows the grid.
   std::function<void()> onGridChanged;

@@ -81,13 +81,13 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes) {
   return bytes;
 }
 
-HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text, const FileBytesReader& read) {
+HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text) {
   const QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) return HotKeyFileResult::Missing;
   if (fi.size() > kHotKeyHelpMaxBytes) return HotKeyFileResult::TooLarge;
   // Read one byte past the limit so a file that grew since the size test is
   // still refused.
-  const std::optional<QByteArray> bytes = read(path, kHotKeyHelpMaxBytes + 1);
+  const std::optional<QByteArray> bytes = ReadFileBytes(path, kHotKeyHelpMaxBytes + 1);
   if (!bytes) return HotKeyFileResult::Unreadable;
   if (bytes->size() > kHotKeyHelpMaxBytes) return HotKeyFileResult::TooLarge;
   if (bytes->isEmpty()) return HotKeyFileResult::Empty;

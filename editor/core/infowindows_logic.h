@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "platform/ansicodec.h"
@@ -33,12 +32,10 @@ enum class HotKeyFileResult { Read, Empty, Missing, Unreadable, TooLarge };
 
 // Reads at most maxBytes of the file at path; nullopt when it cannot be
 // opened or read.
-using FileBytesReader = std::function<std::optional<QByteArray>(const QString& path, qint64 maxBytes)>;
 std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes);
 
 // Reads the help file in the current ANSI code page. Only Read fills text.
-// read reads the file's bytes (tests give one that fails).
-HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text, const FileBytesReader& read = ReadFileBytes);
+HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text);
 
 // The message for a file that could not be used (empty for Read and Empty).
 QString HotKeyHelpMessage(HotKeyFileResult result, const QString& path);

@@ -122,6 +122,9 @@ QString ProgramVersionText() {
   return QStringLiteral("%1.%2.%3").arg(g_verMajor).arg(g_verMinor).arg(g_verRevision);
 }
 
+namespace {
+
+// The bytes of one log record.
 QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText) {
   const ErrorState& e = ed.err;
   QByteArray rec = ansi::Encode(ed.roles.trace ? ed.roles.trace->GetTraceText() : QString());
@@ -145,6 +148,8 @@ QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString
   rec += "\r\n\r\n";
   return rec;
 }
+
+}  // namespace
 
 bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText) {
   QFile f;

@@ -97,5 +97,3 @@ void ErrWindowTick(Editor& ed);
 void SetProgramVersion(int major, int minor, int revision);
 QString ProgramVersionText();
 
-// Builds the bytes of one log record (exposed for tests).
-QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText);

@@ -202,7 +202,6 @@ void PrintLadderPage(Editor& ed) {
     }
     // Pending window events run here, so that a Cancel click is seen.
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (p.afterRowEvents) p.afterRowEvents();
     if (run.blnPrintCancel) return;
   }
   Print_Footer(ed);

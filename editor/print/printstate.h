@@ -8,7 +8,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // One page of the ladder printout.
@@ -86,8 +85,4 @@ struct PrintState {
   int16_t intInfo_Left = 0, intInfo_Top = 0, intInfo_Right = 0, intInfo_Buttom = 0;
   int16_t intSFC_Left = 0, intSFC_Top = 0, intSFC_Right = 0, intSFC_Buttom = 0;
   int16_t intSFC_RowsPerPage = 40;
-
-  // Runs after every printed row, after pending window events have run:
-  // where a test stands in for the user's Cancel click.
-  std::function<void()> afterRowEvents;
 };

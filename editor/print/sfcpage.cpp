@@ -155,7 +155,6 @@ bool PrintSfcOne(Editor& ed, PrintTarget& printer, int page) {
     }
     y += 85;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (p.afterRowEvents) p.afterRowEvents();
     if (run.blnPrintCancel) {
       l.intDrawTarget = 1;
       return false;

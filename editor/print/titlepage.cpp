@@ -100,7 +100,6 @@ int TitlePrintPages(Editor& ed, const TitlePageFields& fields) {
     rule(kColumnX, 0, kColumnX, kCaptionColumnBottom);
     ++drawn;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (p.afterRowEvents) p.afterRowEvents();
     if (run.blnPrintCancel) break;
     if (p.blnPrintToPrinter && copy < copies) t->NewPage();
   }

@@ -32,7 +32,8 @@ void StoreTitleTexts(Editor& ed, const TitlePageFields& fields);
 int32_t TitlePrintRightX(const Editor& ed);
 // Draws the page once per copy of the print dialog on objPrintTarget, a
 // new page between copies on the printer; after each copy the window
-// events run (afterRowEvents) and a cancel stops. Answers the copies drawn.
+// events run (a Cancel click is seen there) and a cancel stops. Answers
+// the copies drawn.
 int TitlePrintPages(Editor& ed, const TitlePageFields& fields);
 // A title text cut to the 32 byte columns the project file keeps.
 QString CutTitleText(const QString& text);

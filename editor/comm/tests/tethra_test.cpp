@@ -181,11 +181,11 @@ TEST_F(TethraServiceTest, ASilentPeerGetsFiveKeepAlivesTurnsIdleAndIsDropped) {
   QList<int> keeps;
   int idleAt = 0, droppedAt = 0;
   for (int t = 1; t <= 700 && !droppedAt; ++t) {
-    const int sent = service.sentCount;
     Tick(1);
-    if (service.sentCount != sent) {
-      const typTethraPacket k = peer.Receive();
-      EXPECT_EQ(k.intCmd, CmdKeep);
+    const QList<typTethraPacket> sent = peer.Drain();
+    if (!sent.isEmpty()) {
+      EXPECT_EQ(sent.size(), 1) << t;
+      EXPECT_EQ(sent[0].intCmd, CmdKeep);
       keeps << t;
     }
     if (!idleAt && e.blnUsed && e.lngState == kPeerIdle) {
@@ -240,7 +240,7 @@ TEST_F(TethraServiceTest, AnActivePeerStaysActWhileItAnswersAndFallsBackToKeep) 
   peer.Send(port, CmdKeep);  // a keep-alive in Act: next deadline interval + 2 s
   Deliver();
   EXPECT_EQ(e.dtNext, clock.Now().addSecs(62));
-  const int sent = service.sentCount;
+  peer.Drain();
   struct Step {
     int seconds;
     int32_t state;
@@ -253,7 +253,7 @@ TEST_F(TethraServiceTest, AnActivePeerStaysActWhileItAnswersAndFallsBackToKeep) 
     EXPECT_EQ(service.blnPeerActive, s.active) << clock.TickMs() / 1000;
   }
   EXPECT_EQ(service.grid[1][9], "Keep");
-  EXPECT_EQ(service.sentCount, sent);  // Act sends nothing
+  EXPECT_TRUE(peer.Drain().isEmpty()) << "Act sends nothing";
 }
 
 TEST_F(TethraServiceTest, NoPeerTakesAnIndexAtTheLimit) {

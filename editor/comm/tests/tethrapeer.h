@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -45,6 +46,29 @@ class Peer {
     EXPECT_EQ(b.size(), 17);
     ParseTethraPacket(p, b + QByteArray(2, '\0'));
     return p;
+  }
+  // Everything the service has sent the peer and the peer has not read
+  // yet: the peer sends itself a marker and takes what came before it
+  // (the guard only stops a hang).
+  QList<typTethraPacket> Drain() {
+    const QByteArray marker("-- marker --");
+    sock.writeDatagram(marker, sock.localAddress(), sock.localPort());
+    QList<typTethraPacket> out;
+    QDeadlineTimer guard(5000);
+    while (!guard.hasExpired()) {
+      if (!sock.hasPendingDatagrams()) {
+        sock.waitForReadyRead(100);
+        continue;
+      }
+      const QByteArray b = sock.receiveDatagram().data();
+      if (b == marker) return out;
+      EXPECT_EQ(b.size(), 17);
+      typTethraPacket p;
+      ParseTethraPacket(p, b + QByteArray(2, '\0'));
+      out << p;
+    }
+    ADD_FAILURE() << "the marker did not come back";
+    return out;
   }
   QUdpSocket sock;
 };

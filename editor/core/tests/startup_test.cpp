@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -527,25 +528,21 @@ TEST_F(StartupTest, HotKeyHelpFile) {
 
 TEST_F(StartupTest, UnreadableHotKeyHelpFile) {
   const QString path = HotKeyHelpPath();
+  // A file that is there but cannot be read, whatever the permissions let
+  // this user do: a link to the process's memory file, which opens and
+  // fails at its first byte.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+  ASSERT_TRUE(QFileInfo(path).isFile());
+  QString text = "kept";
+  EXPECT_EQ(ReadHotKeyHelp(path, text), HotKeyFileResult::Unreadable);
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(HotKeyHelpMessage(HotKeyFileResult::Unreadable, path), "Cannot read " + path + ".");
+  QFile::remove(path);
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("F1  Help\r\n");
   }
-  // A file that is there but cannot be read (a reader that fails, so this
-  // holds whatever the permissions let this user do).
-  int reads = 0;
-  const FileBytesReader failing = [&](const QString& p, qint64 maxBytes) -> std::optional<QByteArray> {
-    ++reads;
-    EXPECT_EQ(p, path);
-    EXPECT_EQ(maxBytes, kHotKeyHelpMaxBytes + 1);
-    return std::nullopt;
-  };
-  QString text = "kept";
-  EXPECT_EQ(ReadHotKeyHelp(path, text, failing), HotKeyFileResult::Unreadable);
-  EXPECT_EQ(reads, 1);
-  EXPECT_EQ(text, "kept");
-  EXPECT_EQ(HotKeyHelpMessage(HotKeyFileResult::Unreadable, path), "Cannot read " + path + ".");
   // The file reader itself: bytes up to the limit, nothing for a file it
   // cannot open.
   EXPECT_EQ(ReadFileBytes(path, 4), std::optional<QByteArray>("F1  "));

@@ -1,6 +1,7 @@
 // Drawing ladder pages and output cells on the recording target, and the
 // print job's pages, copies, odd/even choices and cancel.
 #include <QRectF>
+#include <algorithm>
 #include <map>
 
 #include "editor/core/restext.h"
@@ -428,15 +429,24 @@ TEST_F(PrintPageTest, ThePageOfTheCursorPrintsOnceAndTheViewKeepsItsLayout) {
 TEST_F(PrintPageTest, CancelStopsAfterTheCurrentRow) {
   PagesOfOneRow(4);
   print().dlg.optPrintRange = 1;
+  // One row a page: the row being drawn is the sheet being drawn. While
+  // the second row is drawn the user clicks Cancel, which asks the run to
+  // stop as the print dialog's Cancel button does.
   int rows = 0;
-  print().afterRowEvents = [&] {
-    if (++rows == 2) printRun().blnPrintCancel = true;
+  target_.onDraw = [&](const Op&) {
+    rows = int(target_.sheets.size()) + 1;
+    if (rows == 2) printRun().blnPrintCancel = true;
   };
   PrintOneRowPages();
-  print().afterRowEvents = nullptr;
+  target_.onDraw = nullptr;
   EXPECT_FALSE(target_.ended) << "the caller aborts the document";
-  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(rows, 2) << "no row is drawn after the cancelled one";
   ASSERT_EQ(target_.sheets.size(), 1u);
+  const auto pictures = [](const RecordingPrintTarget::Page& page) {
+    return std::count_if(page.begin(), page.end(), [](const Op& op) { return op.kind == Kind::Picture; });
+  };
+  EXPECT_GT(pictures(target_.sheets[0]), 0);
+  EXPECT_EQ(pictures(target_.current), pictures(target_.sheets[0])) << "the row during which Cancel came is drawn whole";
   EXPECT_EQ(FooterPages(), std::vector<int>{1});
   for (const Op& op : target_.current)
     EXPECT_FALSE(op.kind == Kind::Text && op.text.startsWith(GetResText(kTextPageOfPage))) << "no footer on the cancelled page";

@@ -213,18 +213,52 @@ TEST_F(PrintDialogTest, TheListKindsPrintTheirPages) {
 TEST_F(PrintDialogTest, ASecondPrintOrPreviewDuringARunIsRefused) {
   frmPrintSetting3& d = Open();
   const QString path = Pdf("once.pdf");
-  int rows = 0;
-  print().afterRowEvents = [&] {
-    ++rows;
-    d.cmdPrint->click();
-    d.cmdPreview->click();
-  };
+  // The user clicks Print and Preview again at once: the clicks wait among
+  // the window events, which the run lets through between its rows.
+  bool duringRun = false;
+  QMetaObject::invokeMethod(
+      &d,
+      [&] {
+        duringRun = print().blnPrinting;
+        d.cmdPrint->click();
+        d.cmdPreview->click();
+      },
+      Qt::QueuedConnection);
   d.cmdPrint->click();
-  print().afterRowEvents = nullptr;
-  EXPECT_GT(rows, 0);
+  EXPECT_TRUE(duringRun) << "the second clicks came while the pages were printed";
   EXPECT_EQ(PdfPages(path), print().intPrintPageCount);
   EXPECT_TRUE(d.cmdPrint->isEnabled());
   EXPECT_FALSE(print().blnPrinting);
+}
+
+// During a print the dialog's Exit button reads "Cancel printing"; a click
+// on it is seen after the row being printed, the run stops there and the
+// dialog stays open for the next print.
+TEST_F(PrintDialogTest, CancelPrintingStopsTheRunAndTheDialogStaysOpen) {
+  frmPrintSetting3& d = Open();
+  const QString path = Pdf("cancelled.pdf");
+  QString caption;
+  QMetaObject::invokeMethod(
+      &d,
+      [&] {
+        caption = d.cmdCancel->text();
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+      },
+      Qt::QueuedConnection);
+  QTest::mouseClick(d.cmdPrint, Qt::LeftButton);
+  EXPECT_EQ(caption, GetResText(kTextCancelPrinting));
+  const int cancelledPages = PdfPages(path);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.cmdCancel->text(), GetResText(kTextExit));
+  EXPECT_TRUE(d.cmdPrint->isEnabled());
+  EXPECT_FALSE(print().blnPrinting);
+  EXPECT_FALSE(printRun().blnPrintCancel);
+  // The next print runs whole.
+  const QString again = Pdf("again.pdf");
+  d.cmdPrint->click();
+  ASSERT_GE(print().intPrintPageCount, 2);
+  EXPECT_EQ(PdfPages(again), print().intPrintPageCount);
+  EXPECT_LT(cancelledPages, 2) << "the cancelled run printed no page after the first";
 }
 
 TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {

@@ -15,6 +15,7 @@ void RecordingPrintTarget::Add(Op op) {
   op.color = color_;
   op.drawWidth = drawWidth_;
   current.push_back(std::move(op));
+  if (onDraw) onDraw(current.back());
 }
 
 void RecordingPrintTarget::PrintText(double x, double y, const QString& text) {

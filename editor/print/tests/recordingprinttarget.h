@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editor/ladderview/viewcontrols.h"
@@ -59,6 +60,11 @@ class RecordingPrintTarget : public PrintTarget {
   bool ended = false;
   bool killed = false;
   double picturePitch = 0;
+
+  // Runs after each drawing is kept on the current page, while the page
+  // procedures are still drawing: a test does there what a user does
+  // during a printout, such as clicking Cancel.
+  std::function<void(const Op&)> onDraw;
 
   // Every text of a sheet, in drawing order.
   std::vector<QString> Texts(size_t sheet) const;

@@ -140,11 +140,13 @@ TEST_F(SfcPrintTest, AWideChartIsScaledToTheWidthAndTakesMoreRows) {
 TEST_F(SfcPrintTest, CancelEndsThePageAfterTheRowWithoutFooter) {
   Chart(30, 1);
   Layout();
-  int rows = 0;
-  ed.print.afterRowEvents = [&] {
-    if (++rows == 3) ed.printRun.blnPrintCancel = true;
+  // The user clicks Cancel while the third row (the state S102) is drawn,
+  // which asks the run to stop as the print dialog's Cancel button does.
+  printer.onDraw = [&](const RecordingPrintTarget::Op& op) {
+    if (op.kind == RecordingPrintTarget::Kind::Text && op.text == u"S102") ed.printRun.blnPrintCancel = true;
   };
   EXPECT_FALSE(PrintSfcOne(ed, printer, 1));
+  printer.onDraw = nullptr;
   const QStringList texts = PageTexts(printer.current);
   EXPECT_EQ(texts, (QStringList{"PUMP.PLC", "S100", "S101", "S102"}));
   EXPECT_EQ(ed.sfc.print.intDrawTarget, 1);
