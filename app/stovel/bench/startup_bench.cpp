@@ -3,12 +3,17 @@
 
 namespace {
 
-void BM_MinimalWindowToShown(benchmark::State& state) {
-  startupbench::RunToShown(state, QStringLiteral(KELVO_MINIMAL_WINDOW_PROGRAM));
+// A case counts only the starts that showed the program's main window, and
+// fails when one did not.
+void StartsToShown(benchmark::State& state, const char* program) {
+  const std::string why = startupbench::RunToShown(state, QString::fromLocal8Bit(program));
+  if (!why.empty()) state.SkipWithError(why.c_str());
 }
+
+void BM_MinimalWindowToShown(benchmark::State& state) { StartsToShown(state, KELVO_MINIMAL_WINDOW_PROGRAM); }
 BENCHMARK(BM_MinimalWindowToShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_EditorToShown(benchmark::State& state) { startupbench::RunToShown(state, QStringLiteral(KELVO_STOVEL_PROGRAM)); }
+void BM_EditorToShown(benchmark::State& state) { StartsToShown(state, KELVO_STOVEL_PROGRAM); }
 BENCHMARK(BM_EditorToShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

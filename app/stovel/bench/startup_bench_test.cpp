@@ -9,17 +9,23 @@
 
 namespace {
 
+// The case as startup_bench runs it: failed with the run's answer.
+bench::CaseReport StartsToShown(const QString& program) {
+  return bench::RunCase("Start", [&](benchmark::State& s) {
+    const std::string why = startupbench::RunToShown(s, program);
+    if (!why.empty()) s.SkipWithError(why.c_str());
+  });
+}
+
 TEST(StartupBench, CountsOnlyStartsThatShowedTheirWindow) {
   TestApp();
-  const bench::CaseReport idle =
-      bench::RunCase("Idle", [](benchmark::State& s) { startupbench::RunToShown(s, QStringLiteral("/bin/true")); });
+  const bench::CaseReport idle = StartsToShown(QStringLiteral("/bin/true"));
   ASSERT_TRUE(idle.ran);
   EXPECT_TRUE(idle.failed);
   EXPECT_EQ(idle.error, "the program did not show its main window");
   for (const char* program : {KELVO_MINIMAL_WINDOW_PROGRAM, KELVO_STOVEL_PROGRAM}) {
     SCOPED_TRACE(program);
-    const bench::CaseReport real =
-        bench::RunCase("Start", [&](benchmark::State& s) { startupbench::RunToShown(s, QString::fromLocal8Bit(program)); });
+    const bench::CaseReport real = StartsToShown(QString::fromLocal8Bit(program));
     EXPECT_FALSE(real.failed) << real.error;
     EXPECT_EQ(real.counters.at("shown"), 1.0);
   }

@@ -5,7 +5,8 @@
 // on its standard output. The program runs on the platform plugin of
 // QT_QPA_PLATFORM (offscreen when unset; xcb under a real or virtual X
 // server), with a settings folder of its own that a first, untimed start
-// fills. A program that leaves without showing a window fails the case.
+// fills. The run answers why the case fails (empty: every start showed the
+// program's main window); the benchmark fails the case with that answer.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <string>
 
 namespace startupbench {
 
@@ -34,26 +36,22 @@ inline bool StartToShown(const QString& program, const QProcessEnvironment& env)
          SaysShown(process.readAllStandardOutput());
 }
 
-inline void RunToShown(benchmark::State& state, const QString& program) {
+inline std::string RunToShown(benchmark::State& state, const QString& program) {
+  const std::string notShown = "the program did not show its main window";
   QTemporaryDir config;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("KELVO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-  if (!config.isValid() || !StartToShown(program, env)) {
-    state.SkipWithError("the program did not show its main window");
-    return;
-  }
+  if (!config.isValid() || !StartToShown(program, env)) return notShown;
   int64_t shown = 0;
   for (auto _ : state) {
-    if (!StartToShown(program, env)) {
-      state.SkipWithError("the program did not show its main window");
-      return;
-    }
+    if (!StartToShown(program, env)) return notShown;
     ++shown;
   }
   state.counters["shown"] = static_cast<double>(shown);
+  return shown == state.iterations() ? std::string() : notShown;
 }
 
 }  // namespace startupbench

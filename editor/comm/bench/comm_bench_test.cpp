@@ -19,6 +19,18 @@ LinkReply NoExchange(Editor&, LinkPort&, const QString&, const QString&, int, in
   return r;
 }
 
+// The case as comm_bench runs it, with the given exchange: failed with the
+// run's answer.
+bench::CaseReport RoundTrips(int kind, const char* code, int first, int count, commbench::Exchange exchange) {
+  return bench::RunCase(
+      "RoundTrips",
+      [&](benchmark::State& s) {
+        const std::string why = commbench::Run(s, kind, code, first, count, exchange);
+        if (!why.empty()) s.SkipWithError(why.c_str());
+      },
+      3);
+}
+
 class CommBench : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { TestApp(); }
@@ -30,14 +42,12 @@ TEST_P(CommBench, FailsWithoutRepliesAndPassesWithThem) {
     SCOPED_TRACE(code);
     const int count = code == csMemRead ? 128 : 0;
     const int first = code == csMemRead ? plcmap::kDataRegisters.first : 0;
-    const bench::CaseReport idle = bench::RunCase(
-        "Idle", [&](benchmark::State& s) { commbench::Run(s, kind, code, first, count, NoExchange); }, 3);
+    const bench::CaseReport idle = RoundTrips(kind, code, first, count, NoExchange);
     ASSERT_TRUE(idle.ran);
     EXPECT_TRUE(idle.failed);
     EXPECT_EQ(idle.error, "no round trip reached the PLC and came back");
 
-    const bench::CaseReport real = bench::RunCase(
-        "Real", [&](benchmark::State& s) { commbench::Run(s, kind, code, first, count, Communicate); }, 3);
+    const bench::CaseReport real = RoundTrips(kind, code, first, count, Communicate);
     ASSERT_TRUE(real.ran);
     EXPECT_FALSE(real.failed) << real.error;
     EXPECT_EQ(real.counters.at("failures"), 0.0);

@@ -3,8 +3,10 @@
 // beside the limit that the frames' time on a 115,200 baud line sets (10
 // bits per byte). A round trip counts only when the PLC heard its request
 // and its reply came back with its data (the status word in the editor, the
-// bytes read); the case fails unless every one did. The exchange is a parameter, so that a test
-// can run the case with an exchange that does nothing and see it fail.
+// bytes read); the run answers why the case fails unless every one did
+// (empty: each did), and the benchmark fails the case with that answer. The
+// exchange is a parameter, so that a test can run the case with an exchange
+// that does nothing and see it fail.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -131,16 +133,13 @@ using Exchange = LinkReply (*)(Editor& ed, LinkPort& port, const QString& statio
 // A status read's reply comes back as the status word in the editor, a
 // memory read's as its bytes: the status word is learnt first, untimed, and
 // stands changed before each read.
-inline void RoundTrips(benchmark::State& state, Link& link, const char* code, int arg1, int arg2, Exchange exchange) {
+inline std::string RoundTrips(benchmark::State& state, Link& link, const char* code, int arg1, int arg2, Exchange exchange) {
   RoundTripCount n;
   const QString command = QString::fromLatin1(code);
   const QString station = QStringLiteral("00");
   const bool status = command == QLatin1String(csStatus_Read);
   int16_t& word = link.ed->comm.intPlcStatus;
-  if (status && !Communicate(*link.ed, *link.port, station, command, 0, 0).ok()) {
-    state.SkipWithError("no PLC status");
-    return;
-  }
+  if (status && !Communicate(*link.ed, *link.port, station, command, 0, 0).ok()) return "no PLC status";
   const int16_t plcStatus = word;
   const int heardBefore = link.sim.Count(command);
   for (auto _ : state) {
@@ -153,19 +152,16 @@ inline void RoundTrips(benchmark::State& state, Link& link, const char* code, in
   state.counters["round_trips_per_s"] = benchmark::Counter(double(n.replies), benchmark::Counter::kIsRate);
   state.counters["wire_limit_per_s_115200"] = WireLimit(code, arg2);
   state.counters["failures"] = double(n.tries - n.replies);
-  if (const std::string why = RoundTripVerdict(n); !why.empty()) state.SkipWithError(why.c_str());
+  return RoundTripVerdict(n);
 }
 
 // kind: 0 a pseudo-terminal, 1 the same with the replies' line time, 2 TCP
 // through a channel of the tests, 3 the editor's own TCP client link.
-inline void Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2, Exchange exchange) {
+inline std::string Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2, Exchange exchange) {
   Link link;
   const bool ok = kind == 3 ? link.StartWinsockTcp() : kind == 2 ? link.StartTcp() : link.StartPty(kind == 1);
-  if (!ok) {
-    state.SkipWithError(link.error.toStdString().c_str());
-    return;
-  }
-  RoundTrips(state, link, code, arg1, arg2, exchange);
+  if (!ok) return link.error.toStdString();
+  return RoundTrips(state, link, code, arg1, arg2, exchange);
 }
 
 }  // namespace commbench

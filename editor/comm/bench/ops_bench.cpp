@@ -7,8 +7,15 @@
 
 namespace {
 
-void BM_FullDownloadStopped(benchmark::State& state) { opsbench::FullDownload(state, false, DownloadProgram); }
-void BM_FullDownloadRunning(benchmark::State& state) { opsbench::FullDownload(state, true, DownloadProgram); }
+// A case counts only the downloads that sent every program sector and were
+// said to be complete, and fails unless every one was.
+void FullDownloads(benchmark::State& state, bool running) {
+  const std::string why = opsbench::FullDownload(state, running, DownloadProgram);
+  if (!why.empty()) state.SkipWithError(why.c_str());
+}
+
+void BM_FullDownloadStopped(benchmark::State& state) { FullDownloads(state, false); }
+void BM_FullDownloadRunning(benchmark::State& state) { FullDownloads(state, true); }
 BENCHMARK(BM_FullDownloadStopped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FullDownloadRunning)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

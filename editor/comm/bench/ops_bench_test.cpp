@@ -1,5 +1,6 @@
-// ops_bench counts the program sectors the PLC received: with a download
-// that does nothing it fails, with the editor's download it passes.
+// ops_bench counts only the downloads that sent every program sector and
+// were said to be complete: with a download that does nothing, or one the
+// PLC refused in part, it fails; with the editor's download it passes.
 #include <gtest/gtest.h>
 
 #include "editor/comm/bench/opscases.h"
@@ -10,16 +11,30 @@ namespace {
 
 void NoDownload(Editor&, LinkPort&, const QString&) {}
 
-TEST(OpsBench, FailsWithoutTheSectorsAndPassesWithThem) {
+// The case as ops_bench runs it, with the given download and PLC fault:
+// failed with the run's answer.
+bench::CaseReport FullDownloads(opsbench::Download download, const QString& fault = {}) {
+  return bench::RunCase("Download", [&](benchmark::State& s) {
+    const std::string why = opsbench::FullDownload(s, false, download, fault);
+    if (!why.empty()) s.SkipWithError(why.c_str());
+  });
+}
+
+TEST(OpsBench, FailsWithoutTheSectorsOrTheCompletionAndPassesWithThem) {
   TestApp();
-  const bench::CaseReport idle =
-      bench::RunCase("Idle", [](benchmark::State& s) { opsbench::FullDownload(s, false, NoDownload); }, 1);
+  const bench::CaseReport idle = FullDownloads(NoDownload);
   ASSERT_TRUE(idle.ran);
   EXPECT_TRUE(idle.failed);
   EXPECT_EQ(idle.error, "the download did not send every sector");
 
-  const bench::CaseReport real =
-      bench::RunCase("Real", [](benchmark::State& s) { opsbench::FullDownload(s, false, DownloadProgram); }, 1);
+  // Every sector went out, then the PLC refused the program's configuration
+  // record: the editor says the download failed, so it is no download.
+  const bench::CaseReport refused = FullDownloads(DownloadProgram, QString::fromLatin1("error:13 cmd=") + csPgmConfig_Write);
+  ASSERT_TRUE(refused.ran);
+  EXPECT_TRUE(refused.failed);
+  EXPECT_EQ(refused.error, "the download did not say it was complete");
+
+  const bench::CaseReport real = FullDownloads(DownloadProgram);
   ASSERT_TRUE(real.ran);
   EXPECT_FALSE(real.failed) << real.error;
   EXPECT_EQ(real.counters.at("sectors"), opsbench::kSteps / 64 + 1);

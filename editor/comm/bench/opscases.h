@@ -9,14 +9,18 @@
 // and the processing on both sides. On a real line the requests' line time
 // comes on top: wire_limit_s + pauses_s + (time - reply_line_s - pauses_s).
 //
-// The case fails unless the PLC received every program sector of the
-// download; the download is a parameter, so that a test can run the case
-// with one that does nothing and see it fail.
+// A download counts only when the PLC received every program sector of it
+// and the editor then said that the download was complete; the run answers
+// why the case fails unless every download did (empty: each did), and the
+// benchmark fails the case with that answer. The download is a parameter,
+// so that a test can run the case with one that does nothing and see it
+// fail.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
@@ -31,6 +35,8 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -45,15 +51,15 @@ constexpr int kBaud = 115200;
 constexpr int kBenchCom = 15;
 constexpr int kSteps = 16384;
 
-// Answers every box with Yes or OK, counting them.
+// Answers every box with Yes or OK, keeping the last text.
 class YesSink : public msgbox::Sink {
  public:
   int Show(const msgbox::Request& r) override {
-    ++shown;
+    last = r.text;
     const int buttons = msgbox::ButtonsOf(r);
     return (buttons == msgbox::YesNo || buttons == msgbox::YesNoCancel) ? msgbox::Yes : msgbox::OK;
   }
-  int shown = 0;
+  QString last;
 };
 
 struct Link {
@@ -142,29 +148,40 @@ inline double PauseSeconds(bool running) { return 256 * 0.001 + 0.11 * (running 
 // The download the editor runs (DownloadProgram).
 using Download = void (*)(Editor& ed, LinkPort& port, const QString& station);
 
-inline void FullDownload(benchmark::State& state, bool running, Download download) {
+// fault: a rule of the simulated PLC's faults that holds through every
+// download (none when empty).
+inline std::string FullDownload(benchmark::State& state, bool running, Download download, const QString& fault = {}) {
   Link link;
-  if (!link.Start()) {
-    state.SkipWithError(link.error.toStdString().c_str());
-    return;
-  }
+  if (!link.Start()) return link.error.toStdString();
   if (running) link.sim.Set(QStringLiteral("running"), QStringLiteral("1"));
+  if (!fault.isEmpty() && !link.sim.Fault(fault)) return "the simulated PLC refused the fault " + fault.toStdString();
+  constexpr int kSectors = kSteps / 64 + 1;
+  const QString complete = GetResText(kTextDownloadOk);
   YesSink sink;
   msgbox::Sink* previous = msgbox::SetSink(&sink);
+  std::string why;
   for (auto _ : state) {
     link.sim.ResetLog();
+    sink.last.clear();
     download(*link.ed, *link.port, QStringLiteral("00"));
+    state.PauseTiming();
+    if (link.sim.Count(QString::fromLatin1(csUserPgmSectorWrite)) != kSectors)
+      why = "the download did not send every sector";
+    else if (sink.last != complete)
+      why = "the download did not say it was complete";
+    state.ResumeTiming();
+    if (!why.empty()) break;
   }
   msgbox::SetSink(previous);
-  const int sectors = link.sim.Count(QString::fromLatin1(csUserPgmSectorWrite));
-  if (sectors != kSteps / 64 + 1) state.SkipWithError("the download did not send every sector");
+  if (!why.empty()) return why;
   const Frames f = DownloadFrames(running);
   // The line time of every request and reply: the least a real line needs.
   state.counters["wire_limit_s"] = LineSeconds(f.requestBytes + f.replyBytes);
   // The replies' share, which the simulated PLC reproduces.
   state.counters["reply_line_s"] = LineSeconds(f.replyBytes);
   state.counters["pauses_s"] = PauseSeconds(running);
-  state.counters["sectors"] = sectors;
+  state.counters["sectors"] = kSectors;
+  return {};
 }
 
 }  // namespace opsbench
