@@ -107,7 +107,7 @@ void LinkExchange::Settle(const LinkAttempt& attempt) { SettleReply(owed_, attem
 int LinkExchange::Run(const QByteArray& frame, int expected, int timeoutMs, int proveTimeoutMs, int attempts,
                       const Check& check, const Retry& retry, LinkAttempt& last) {
   last = LinkAttempt{};
-  const int proving = Prove(frame, expected, proveTimeoutMs < 0 ? timeoutMs : proveTimeoutMs, attempts, last);
+  const int proving = Prove(frame, expected, proveTimeoutMs, attempts, last);
   if (proving < 0) return ceNoResponse;
   const int own = std::max(1, attempts - proving);
   int code = ceNoResponse;

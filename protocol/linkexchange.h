@@ -81,6 +81,19 @@ class LinkExchange {
   bool Send(const QByteArray& frame, int expected);
   // Places what came since the last read.
   void PlaceArrived();
+  // Checks a reply: 0 when good, else the link error code.
+  using Check = std::function<int(const QByteArray& reply)>;
+  // Whether the request is sent again after an attempt that gave code.
+  using Retry = std::function<bool(int code, const LinkAttempt& attempt)>;
+  // The whole exchange of one request: proved first when in doubt
+  // (proving requests awaited up to proveTimeoutMs), then sent while retry
+  // allows and the port stays open; every reply settled. attempts counts
+  // the proving requests too, but a request that was proved goes out at
+  // least once. The code of the last attempt, which is left in last.
+  int Run(const QByteArray& frame, int expected, int timeoutMs, int proveTimeoutMs, int attempts, const Check& check,
+          const Retry& retry, LinkAttempt& last);
+
+ private:
   // Send and the wait for the reply, up to timeoutMs. provesFor: the
   // request (of a reply of provesForExpected characters) this one is the
   // proving request of; the wait then ends too as soon as that request
@@ -96,21 +109,6 @@ class LinkExchange {
   // Books the reply an attempt ended on (SettleReply), good or not, and
   // places what came behind it.
   void Settle(const LinkAttempt& attempt);
-
-  // Checks a reply: 0 when good, else the link error code.
-  using Check = std::function<int(const QByteArray& reply)>;
-  // Whether the request is sent again after an attempt that gave code.
-  using Retry = std::function<bool(int code, const LinkAttempt& attempt)>;
-  // The whole exchange of one request: proved first when in
-  // doubt (proving requests awaited up to proveTimeoutMs, timeoutMs when it
-  // is negative), then sent while retry allows and the port stays open;
-  // every reply settled. attempts counts the proving requests too, but a
-  // request that was proved goes out at least once. The code of the last
-  // attempt, which is left in last.
-  int Run(const QByteArray& frame, int expected, int timeoutMs, int proveTimeoutMs, int attempts, const Check& check,
-          const Retry& retry, LinkAttempt& last);
-
- private:
   int64_t Now() const;
 
   LinkPort& port_;
