@@ -133,7 +133,7 @@ inline int RunHalvardModel(const uint8_t* data, size_t size, bool poller) {
         heard.clear();
         const int32_t h = cb.Connect(kCom, static_cast<int16_t>(station));
         line.Note("  connect " + QByteArray::number(station) + " -> " + QByteArray::number(h));
-        CheckFrames(static_cast<int>(heard.size()), halvard::kCbAttempts + 1 + kProvingRequests);
+        CheckFrames(static_cast<int>(heard.size()), halvard::kCbAttempts + 1);
         if (h == 0) return;
         // A probe that passed had a good reply to it (the exchange's own
         // proving reads, 51 too, may have gone unanswered).
@@ -152,8 +152,7 @@ inline int RunHalvardModel(const uint8_t* data, size_t size, bool poller) {
       };
       // A direct request pauses the poller, which may first finish the
       // block it has in flight.
-      const int directBound =
-          halvard::kCbAttempts + 1 + kProvingRequests + (poller ? halvard::kPollResends + 2 + kProvingRequests : 0);
+      const int directBound = halvard::kCbAttempts + 1 + (poller ? halvard::kPollResends + 2 : 0);
       const auto read = [&](size_t k, int item) {
         const Station s = k < stations.size() ? stations[k] : Station{0, 0};
         const HalvardItem& it = kHalvardItems[item];

@@ -20,8 +20,9 @@
 //   frame (every read's reply carries a serial, so none is alike; a write
 //   refused every time it was heard has no good reply to hold);
 // - the requests owed stay within kMaxOwedEntries;
-// - one operation sends at most its attempts, a settling read and
-//   kProvingRequests.
+// - one operation sends at most its attempts and one frame more (proving
+//   requests count among the attempts, and the request goes out once after
+//   a proof that took the last of them; CheckFrames).
 #pragma once
 
 #include <QByteArray>
@@ -41,11 +42,6 @@
 #include "tools/fuzz/fuzzinput.h"
 
 namespace fuzz {
-
-// The requests of its own that an exchange may add to one operation, beyond
-// its attempts and one settling read, to prove from the line which request
-// a reply answers. The bound of the frames an operation may send.
-inline constexpr int kProvingRequests = 0;
 
 // Frames as text, their control characters as dots.
 inline QByteArray Printable(const QByteArray& bytes) {
@@ -217,8 +213,10 @@ inline void CheckOwedBeforeSend(size_t owed) {
   if (owed > kMaxOwedEntries) Violation("more requests owed than kMaxOwedEntries");
 }
 
+// bound: the operation's attempts and one more, for the request's own send
+// after proving requests that took every attempt.
 inline void CheckFrames(int sent, int bound) {
-  if (sent > bound) Violation("an operation sent more than its attempts, a settling read and its proving requests");
+  if (sent > bound) Violation("an operation sent more than its attempts and the request after its proof");
 }
 
 }  // namespace fuzz

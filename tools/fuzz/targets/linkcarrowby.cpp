@@ -1,5 +1,5 @@
 // The package loader's transactions (Loader::Transaction: its policy, its
-// settling read, its replies owed) on its own serial port, which leads to
+// proving reads, its replies owed) on its own serial port, which leads to
 // the simulated in-order PLC (modelserial.h); see linkmodel.h for the line,
 // the input and the oracle. Between transactions the loader may open its
 // port again as every Download begins (OpenPort: closed, set up, opened),
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int sentBefore = plc.Sent();
       const bool ok = loader.Transaction(loader.port, station, r.command, r.address, r.count);
       line.Note("  -> " + QByteArray::number(loader.link.commErr) + " " + loader.link.reply.mid(1));
-      fuzz::CheckFrames(plc.Sent() - sentBefore, carrowby::kLoaderAttempts + 1 + fuzz::kProvingRequests);
+      fuzz::CheckFrames(plc.Sent() - sentBefore, carrowby::kLoaderAttempts + 1);
       if (ok) fuzz::CheckTaken(plc, loader.BuildRequest(station, r.command, r.address, r.count), loader.link.reply);
     }
     plc.beforeSend = nullptr;

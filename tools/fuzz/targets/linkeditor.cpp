@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int sentBefore = plc.Sent();
     const LinkReply reply = Communicate(*ed, plc, station, command, arg1, arg2, writeData);
     line.Note("  -> " + QByteArray::number(reply.error) + " " + ed->comm.strCommRx.mid(1));
-    fuzz::CheckFrames(plc.Sent() - sentBefore, kCommAttempts + 1 + fuzz::kProvingRequests);
+    fuzz::CheckFrames(plc.Sent() - sentBefore, kCommAttempts + 1);
     if (reply.ok())
       fuzz::CheckTaken(plc, BuildCommandFrame(*ed, station, command, arg1, arg2, writeData), ed->comm.strCommRx);
   }

@@ -1,4 +1,4 @@
-// The PLC access component's poller (its blocks, settling reads, resends,
+// The PLC access component's poller (its blocks, proving reads, resends,
 // its change callbacks) on the ticks of the model's clock, beside its
 // direct requests and its port paths, against the simulated in-order PLC:
 // see halvardmodel.h and linkmodel.h.
