@@ -12,10 +12,10 @@
 //
 // The port can be closed and opened again: what arrives while it is closed
 // is lost, what the PLC still has on its way comes once it is open again
-// (unless the line drops it, DropOnTheWay). By default a reply leaves at
-// most kMaxLateMs past the time-out and a split reply's second piece within
-// 97 ms, as the first form of this model had it; with kNoBound neither is
-// bounded.
+// (unless the line drops it, DropOnTheWay). As on a real line, no reply's
+// lateness is bounded unless a bound is asked for (maxLateMs): then a
+// reply leaves at most that long past the time-out, a split reply's second
+// piece too, and no reply is held for later requests.
 #pragma once
 
 #include <QByteArray>
@@ -46,8 +46,9 @@ inline constexpr char kRefusalStatus[] = "13";
 // What happens to the reply of one request: its fate, and how long after
 // the request it leaves (at the earliest: never before the reply ahead of
 // it). heldFor > 0: the reply also waits until the PLC has heard that many
-// later requests (without a bound on lateness only). A split reply: splitAt characters first (0: half), the
-// rest splitGapMs later (negative: within 97 ms, bounded like a delay).
+// later requests (without a bound on lateness only). A split reply:
+// splitAt characters first (0: half), the rest splitGapMs later (negative:
+// within 97 ms, bounded like a delay).
 struct Step {
   Fate fate = Fate::Good;
   int delayMs = 10;
@@ -55,7 +56,6 @@ struct Step {
   int splitAt = 0;
   int splitGapMs = -1;
 };
-inline constexpr int kMaxLateMs = 2500;
 // No bound on how late a reply may come.
 inline constexpr int kNoBound = -1;
 
@@ -64,8 +64,8 @@ class InOrderPlc : public LinkPort {
   // timeoutMs: how long the program waits for a reply; softParity: the
   // line's parity coding. next gives each request heard its step.
   // maxLateMs: how far past timeoutMs a reply may leave (kNoBound: any
-  // time).
-  InOrderPlc(int timeoutMs, bool softParity, std::function<Step()> next, int maxLateMs = kMaxLateMs)
+  // time, as on a real line).
+  InOrderPlc(int timeoutMs, bool softParity, std::function<Step()> next, int maxLateMs = kNoBound)
       : timeoutMs_(timeoutMs), softParity_(softParity), maxLateMs_(maxLateMs), next_(std::move(next)) {}
 
   int64_t Now() const { return now_; }

@@ -125,9 +125,9 @@ TEST(LinkExchangeInOrder, DamagedSettlingReadsNeverLetD8PassForD0) {
   line.Plc().Advance(1000);
   line.Exchange(kByteD8, kWordReply);
   line.Exchange(kByteD0, kWordReply);
-  // Once the late replies are in, every reply on time again: D0 is read,
-  // and it is D0's.
-  line.Plc().Advance(kTimeoutMs + linksim::kMaxLateMs);
+  // Once the late replies are in (each has left 2.9 s after its request at
+  // the latest), every reply on time again: D0 is read, and it is D0's.
+  line.Plc().Advance(3500);
   EXPECT_TRUE(line.Exchange(kByteD0, kWordReply));
 }
 
