@@ -63,6 +63,7 @@ TEST(CommBenchVerdict, EveryRoundTripNeedsItsReply) {
   EXPECT_EQ(commbench::RoundTripVerdict({5, 4, 5}), "1 of 5 round trips failed");
   EXPECT_EQ(commbench::RoundTripVerdict({5, 5, 3}), "2 of 5 round trips failed");
   EXPECT_EQ(commbench::RoundTripVerdict({5, 0, 0}), "no round trip reached the PLC and came back");
+  EXPECT_EQ(commbench::RoundTripVerdict({0, 0, 0}), "no round trip ran");
 }
 
 }  // namespace

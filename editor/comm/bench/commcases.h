@@ -115,9 +115,9 @@ struct RoundTripCount {
 };
 
 // Empty when every round trip was heard and answered; else why the run
-// fails.
+// fails (a run of none fails too).
 inline std::string RoundTripVerdict(const RoundTripCount& n) {
-  if (n.tries == 0) return {};
+  if (n.tries == 0) return "no round trip ran";
   if (n.heard == 0 || n.replies == 0) return "no round trip reached the PLC and came back";
   if (n.heard < n.tries || n.replies < n.tries)
     return std::to_string(n.tries - std::min(n.heard, n.replies)) + " of " + std::to_string(n.tries) +
