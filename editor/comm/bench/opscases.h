@@ -159,13 +159,16 @@ inline std::string FullDownload(benchmark::State& state, bool running, Download 
   const QString complete = GetResText(kTextDownloadOk);
   YesSink sink;
   msgbox::Sink* previous = msgbox::SetSink(&sink);
-  std::string why;
+  std::string why = "no download ran";
+  int sectors = 0;  // the sectors the PLC received in the last download
   for (auto _ : state) {
     link.sim.ResetLog();
     sink.last.clear();
     download(*link.ed, *link.port, QStringLiteral("00"));
     state.PauseTiming();
-    if (link.sim.Count(QString::fromLatin1(csUserPgmSectorWrite)) != kSectors)
+    why.clear();
+    sectors = link.sim.Count(QString::fromLatin1(csUserPgmSectorWrite));
+    if (sectors != kSectors)
       why = "the download did not send every sector";
     else if (sink.last != complete)
       why = "the download did not say it was complete";
@@ -180,7 +183,7 @@ inline std::string FullDownload(benchmark::State& state, bool running, Download 
   // The replies' share, which the simulated PLC reproduces.
   state.counters["reply_line_s"] = LineSeconds(f.replyBytes);
   state.counters["pauses_s"] = PauseSeconds(running);
-  state.counters["sectors"] = kSectors;
+  state.counters["sectors"] = sectors;
   return {};
 }
 
