@@ -193,7 +193,9 @@ TEST(HalvardRegistry, ARegistryThatCannotBeWrittenIsSaidAndFails) {
     const QString said = QString::fromLocal8Bit(comreg.readAllStandardError()).trimmed();
     const QString head = QStringLiteral("comreg: The class registry cannot be written: ");
     EXPECT_TRUE(said.startsWith(head + c.configHome)) << said.toStdString();
-    if (!c.reasons.isEmpty()) EXPECT_TRUE(c.reasons.contains(said.mid(head.size()))) << said.toStdString();
+    if (!c.reasons.isEmpty()) {
+      EXPECT_TRUE(c.reasons.contains(said.mid(head.size()))) << said.toStdString();
+    }
   }
   EXPECT_FALSE(QFileInfo::exists(noFolder + QStringLiteral("/kelvo")));
 }

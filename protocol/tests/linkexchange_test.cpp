@@ -167,7 +167,9 @@ TEST(LinkExchangeInOrder, ASilentPlcKeepsTheListBoundedAndIsReadAgainOnceItAnswe
     const int sentBefore = line.Plc().Sent();
     const bool ok = line.Exchange(frame, expected);
     // Every send of this exchange went unheard.
-    if (line.StepsTaken() < kSilent) EXPECT_FALSE(ok);
+    if (line.StepsTaken() < kSilent) {
+      EXPECT_FALSE(ok);
+    }
     EXPECT_LE(line.Plc().Sent() - sentBefore, 3);
     EXPECT_LE(line.Plc().Now() - start, 3 * (kTimeoutMs + 10));
     most = std::max(most, line.Owed().size());
@@ -181,7 +183,9 @@ TEST(LinkExchangeInOrder, ASilentPlcKeepsTheListBoundedAndIsReadAgainOnceItAnswe
     for (const auto& [frame, expected] : requests) {
       const int sentBefore = line.Plc().Sent();
       EXPECT_TRUE(line.Exchange(frame, expected));
-      if (round == 1) EXPECT_EQ(line.Plc().Sent() - sentBefore, 1);
+      if (round == 1) {
+        EXPECT_EQ(line.Plc().Sent() - sentBefore, 1);
+      }
     }
   }
 }
