@@ -605,44 +605,31 @@ std::optional<int32_t> PreReadPlcType(const QByteArray& data, qsizetype pos) {
 
 RawRow GridRow(const ProjectImage& img, int row) {
   RawRow rr;
-  if (row >= 0 && row < img.gridRows) {
-    // The parse found the row whole in the file: its fields are taken from
-    // where they stand, without a reader's check for each.
-    const char* p = img.bytes.constData() + img.gridAt + static_cast<qsizetype>(row) * kRowBytes;
-    const auto int16 = [&p] {
-      const auto* u = reinterpret_cast<const uint8_t*>(p);
-      p += 2;
-      return static_cast<int16_t>(u[0] | u[1] << 8);
-    };
-    const auto bytes = [&p](auto& field) {
-      std::memcpy(field.data(), p, field.size());
-      p += field.size();
-    };
-    for (RawCell& c : rr.cells) {
-      c.code = int16();
-      c.upLink = int16();
-      c.downLink = int16();
-      bytes(c.text);
-    }
-    rr.code = int16();
-    rr.upLink = int16();
-    rr.downLink = int16();
-    bytes(rr.operand);
-    bytes(rr.instruction);
-    return rr;
-  }
-  Reader r(img.bytes, img.gridAt + static_cast<qsizetype>(row) * kRowBytes);
+  // Only a row the parse found whole in the file is read; any other row is
+  // an empty one. Its fields are taken from where they stand, without a
+  // reader's check for each.
+  if (row < 0 || row >= img.gridRows) return rr;
+  const char* p = img.bytes.constData() + img.gridAt + static_cast<qsizetype>(row) * kRowBytes;
+  const auto int16 = [&p] {
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    p += 2;
+    return static_cast<int16_t>(u[0] | u[1] << 8);
+  };
+  const auto bytes = [&p](auto& field) {
+    std::memcpy(field.data(), p, field.size());
+    p += field.size();
+  };
   for (RawCell& c : rr.cells) {
-    c.code = r.Int16();
-    c.upLink = r.Int16();
-    c.downLink = r.Int16();
-    r.Bytes(c.text);
+    c.code = int16();
+    c.upLink = int16();
+    c.downLink = int16();
+    bytes(c.text);
   }
-  rr.code = r.Int16();
-  rr.upLink = r.Int16();
-  rr.downLink = r.Int16();
-  r.Bytes(rr.operand);
-  r.Bytes(rr.instruction);
+  rr.code = int16();
+  rr.upLink = int16();
+  rr.downLink = int16();
+  bytes(rr.operand);
+  bytes(rr.instruction);
   return rr;
 }
 
