@@ -266,13 +266,6 @@ std::optional<CodeSegment> SegmentOf(CompTable& table, QChar letter, const Devic
   return CodeSegment{&table, CompCodeBase(letter) + s.base, s.max + 1};
 }
 
-// The first segment of a list whose codes hold the code, else none.
-const CodeSegment* SegmentHolding(const std::vector<std::optional<CodeSegment>>& segments, int code) {
-  for (const std::optional<CodeSegment>& s : segments)
-    if (s && code >= s->firstCode && code < s->firstCode + s->count) return &*s;
-  return nullptr;
-}
-
 // Stores the texts in the record of the code, which the segment holds (a
 // code past the segment's table changes nothing).
 void StoreInSegment(const CodeSegment& s, int code, const QString& nickname, const QString& comment,
@@ -767,16 +760,6 @@ CommentSegments CommentSegmentsOf(Editor& ed) {
   return out;
 }
 
-}  // namespace
-
-void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
-  const CommentSegments segs = CommentSegmentsOf(ed);
-  if (const CodeSegment* s = SegmentHolding(segs.stage1, code)) StoreInSegment(*s, code, nickname, comment, wiring);
-  if (const CodeSegment* s = SegmentHolding(segs.stage2, code)) StoreInSegment(*s, code, nickname, comment, wiring);
-}
-
-namespace {
-
 // The first segment of a list that holds a code, for codes that mostly
 // come in order: the segment that held the last code is asked first when no
 // segment before it in the list shares a code with it (it is then the
@@ -814,6 +797,13 @@ class SegmentFinder {
 };
 
 }  // namespace
+
+void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+  const CommentSegments segs = CommentSegmentsOf(ed);
+  SegmentFinder stage1(segs.stage1), stage2(segs.stage2);
+  if (const CodeSegment* s = stage1.Holding(code)) StoreInSegment(*s, code, nickname, comment, wiring);
+  if (const CodeSegment* s = stage2.Holding(code)) StoreInSegment(*s, code, nickname, comment, wiring);
+}
 
 void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
