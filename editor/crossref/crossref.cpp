@@ -290,15 +290,7 @@ const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, con
 // The number of an operand list's entry (0 for one that is no number):
 // plain digits, as the lists write them, read where they stand.
 int SpanCode(QStringView item) {
-  if (!item.isEmpty() && item.size() <= 9) {
-    int value = 0;
-    for (const QChar c : item) {
-      const unsigned d = c.unicode() - unsigned(u'0');
-      if (d > 9) return item.toInt();
-      value = value * 10 + static_cast<int>(d);
-    }
-    return value;
-  }
+  if (const std::optional<int64_t> value = PlainDigits(item, 9)) return static_cast<int>(*value);
   return item.toInt();
 }
 
