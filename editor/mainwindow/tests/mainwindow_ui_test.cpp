@@ -421,7 +421,9 @@ TEST_F(MainWindowTest, WhatTheProgramKeepsThatCannotBeSavedIsSaidOnceARun) {
       }
       EXPECT_EQ(ed_->doc.strProjectFile, *c.shown);
       m.Timer1_Timer();
-      if (m.isVisible()) EXPECT_EQ(m.Item("mnuFileAccess1")->text(), QStringLiteral("&1.") + *c.shown);
+      if (m.isVisible()) {
+        EXPECT_EQ(m.Item("mnuFileAccess1")->text(), QStringLiteral("&1.") + *c.shown);
+      }
     }
     main_->MDIForm_Unload();
     delete main_;
