@@ -149,14 +149,18 @@ void ResetCrossRefList(CrossRefList& list) {
   ForgetScanTexts(list);
 }
 
-QString AccessMark(int16_t access) {
+const QString& AccessMark(int16_t access) {
+  // Made once for each code: a list writes one into every entry.
+  static const QString write = QStringLiteral("*"), writeRange = QStringLiteral("*Reg"),
+                       readRange = QStringLiteral("Reg"), writeIndex = QStringLiteral("*Ind"),
+                       readIndex = QStringLiteral("Ind"), none;
   switch (access) {
-    case 0: return QStringLiteral("*");
-    case 20: return QStringLiteral("*Reg");
-    case 27: return QStringLiteral("Reg");
-    case 30: return QStringLiteral("*Ind");
-    case 37: return QStringLiteral("Ind");
-    default: return QString();
+    case kAccessWrite: return write;
+    case kAccessWrite + kAccessRange: return writeRange;
+    case kAccessRead + kAccessRange: return readRange;
+    case kAccessWrite + kAccessIndex: return writeIndex;
+    case kAccessRead + kAccessIndex: return readIndex;
+    default: return none;
   }
 }
 
@@ -235,25 +239,9 @@ QString ElementCodeText(int16_t code) {
   return QString(QChar(code));
 }
 
-// The access mark of a code (AccessMark), made once for each code; and
-// whether the entry reads (the mark does not start with "*": 1) or writes
-// (0), which picks its sort key.
-const QString& AccessMarkText(int16_t access) {
-  static const QString marks[] = {AccessMark(kAccessWrite), AccessMark(kAccessWrite + kAccessRange),
-                                  AccessMark(kAccessRead + kAccessRange), AccessMark(kAccessWrite + kAccessIndex),
-                                  AccessMark(kAccessRead + kAccessIndex), QString()};
-  switch (access) {
-    case kAccessWrite: return marks[0];
-    case kAccessWrite + kAccessRange: return marks[1];
-    case kAccessRead + kAccessRange: return marks[2];
-    case kAccessWrite + kAccessIndex: return marks[3];
-    case kAccessRead + kAccessIndex: return marks[4];
-    default: return marks[5];
-  }
-}
-int ReadPart(int16_t access) {
-  return access == kAccessWrite || access == kAccessWrite + kAccessRange || access == kAccessWrite + kAccessIndex ? 0 : 1;
-}
+// Whether the entry reads (its access mark does not start with "*": 1) or
+// writes (0), which picks its sort key.
+int ReadPart(int16_t access) { return AccessMark(access).startsWith(u'*') ? 0 : 1; }
 
 // A text into a cell of a fresh row, whose cells are all empty: the cell
 // shares it (written inline, without the general assignment's call).
@@ -302,15 +290,7 @@ const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, con
 // The number of an operand list's entry (0 for one that is no number):
 // plain digits, as the lists write them, read where they stand.
 int SpanCode(QStringView item) {
-  if (!item.isEmpty() && item.size() <= 9) {
-    int value = 0;
-    for (const QChar c : item) {
-      const unsigned d = c.unicode() - unsigned(u'0');
-      if (d > 9) return item.toInt();
-      value = value * 10 + static_cast<int>(d);
-    }
-    return value;
-  }
+  if (const std::optional<int64_t> value = PlainDigits(item, 9)) return static_cast<int>(*value);
   return item.toInt();
 }
 
@@ -354,7 +334,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   CrossRefRow& r = list.rows[at];
   static const QString kMarked32 = QStringLiteral("*");
   if (marked32) Put(r[kCrD32], kMarked32);
-  Put(r[kCrDrive], AccessMarkText(access));
+  Put(r[kCrDrive], AccessMark(access));
   Put(r[kCrNumber], shared.device);
   const int read = ReadPart(access);
   std::optional<double> key;

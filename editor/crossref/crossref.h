@@ -117,7 +117,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list);
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32);
 // Column 0 for an access code ("" for a code without a mark).
-QString AccessMark(int16_t access);
+const QString& AccessMark(int16_t access);
 
 // Instruction texts of compare contacts and function boxes.
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text);

@@ -266,13 +266,6 @@ std::optional<CodeSegment> SegmentOf(CompTable& table, QChar letter, const Devic
   return CodeSegment{&table, CompCodeBase(letter) + s.base, s.max + 1};
 }
 
-// The first segment of a list whose codes hold the code, else none.
-const CodeSegment* SegmentHolding(const std::vector<std::optional<CodeSegment>>& segments, int code) {
-  for (const std::optional<CodeSegment>& s : segments)
-    if (s && code >= s->firstCode && code < s->firstCode + s->count) return &*s;
-  return nullptr;
-}
-
 // Stores the texts in the record of the code, which the segment holds (a
 // code past the segment's table changes nothing).
 void StoreInSegment(const CodeSegment& s, int code, const QString& nickname, const QString& comment,
@@ -605,44 +598,31 @@ std::optional<int32_t> PreReadPlcType(const QByteArray& data, qsizetype pos) {
 
 RawRow GridRow(const ProjectImage& img, int row) {
   RawRow rr;
-  if (row >= 0 && row < img.gridRows) {
-    // The parse found the row whole in the file: its fields are taken from
-    // where they stand, without a reader's check for each.
-    const char* p = img.bytes.constData() + img.gridAt + static_cast<qsizetype>(row) * kRowBytes;
-    const auto int16 = [&p] {
-      const auto* u = reinterpret_cast<const uint8_t*>(p);
-      p += 2;
-      return static_cast<int16_t>(u[0] | u[1] << 8);
-    };
-    const auto bytes = [&p](auto& field) {
-      std::memcpy(field.data(), p, field.size());
-      p += field.size();
-    };
-    for (RawCell& c : rr.cells) {
-      c.code = int16();
-      c.upLink = int16();
-      c.downLink = int16();
-      bytes(c.text);
-    }
-    rr.code = int16();
-    rr.upLink = int16();
-    rr.downLink = int16();
-    bytes(rr.operand);
-    bytes(rr.instruction);
-    return rr;
-  }
-  Reader r(img.bytes, img.gridAt + static_cast<qsizetype>(row) * kRowBytes);
+  // Only a row the parse found whole in the file is read; any other row is
+  // an empty one. Its fields are taken from where they stand, without a
+  // reader's check for each.
+  if (row < 0 || row >= img.gridRows) return rr;
+  const char* p = img.bytes.constData() + img.gridAt + static_cast<qsizetype>(row) * kRowBytes;
+  const auto int16 = [&p] {
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    p += 2;
+    return static_cast<int16_t>(u[0] | u[1] << 8);
+  };
+  const auto bytes = [&p](auto& field) {
+    std::memcpy(field.data(), p, field.size());
+    p += field.size();
+  };
   for (RawCell& c : rr.cells) {
-    c.code = r.Int16();
-    c.upLink = r.Int16();
-    c.downLink = r.Int16();
-    r.Bytes(c.text);
+    c.code = int16();
+    c.upLink = int16();
+    c.downLink = int16();
+    bytes(c.text);
   }
-  rr.code = r.Int16();
-  rr.upLink = r.Int16();
-  rr.downLink = r.Int16();
-  r.Bytes(rr.operand);
-  r.Bytes(rr.instruction);
+  rr.code = int16();
+  rr.upLink = int16();
+  rr.downLink = int16();
+  bytes(rr.operand);
+  bytes(rr.instruction);
   return rr;
 }
 
@@ -780,16 +760,6 @@ CommentSegments CommentSegmentsOf(Editor& ed) {
   return out;
 }
 
-}  // namespace
-
-void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
-  const CommentSegments segs = CommentSegmentsOf(ed);
-  if (const CodeSegment* s = SegmentHolding(segs.stage1, code)) StoreInSegment(*s, code, nickname, comment, wiring);
-  if (const CodeSegment* s = SegmentHolding(segs.stage2, code)) StoreInSegment(*s, code, nickname, comment, wiring);
-}
-
-namespace {
-
 // The first segment of a list that holds a code, for codes that mostly
 // come in order: the segment that held the last code is asked first when no
 // segment before it in the list shares a code with it (it is then the
@@ -827,6 +797,13 @@ class SegmentFinder {
 };
 
 }  // namespace
+
+void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+  const CommentSegments segs = CommentSegmentsOf(ed);
+  SegmentFinder stage1(segs.stage1), stage2(segs.stage2);
+  if (const CodeSegment* s = stage1.Holding(code)) StoreInSegment(*s, code, nickname, comment, wiring);
+  if (const CodeSegment* s = stage2.Holding(code)) StoreInSegment(*s, code, nickname, comment, wiring);
+}
 
 void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;

@@ -184,7 +184,8 @@ struct ProjectImage {
 
 // Takes the bytes of a project file apart; changes nothing in the editor.
 ProjectImage ParseProjectFile(const QByteArray& data);
-// Row r (0 .. gridRows - 1) of the grid read, from the file's bytes.
+// Row r (0 .. gridRows - 1) of the grid read, from the file's bytes; an
+// empty row for any other r.
 RawRow GridRow(const ProjectImage& img, int r);
 // The fields of a comment record of the image, as the file holds them.
 QByteArrayView NicknameField(const ProjectImage& img, const RawComment& c);

@@ -166,6 +166,9 @@ void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m) {
   FillBaseMnemonics(table, kw);
 }
 
+namespace {
+
+// The form table of a form.
 const FunTextTable& FormTable(const InstructionTables& t, FunForm form) {
   switch (form) {
     case kForm16: return t.strFunMnem16;
@@ -176,6 +179,7 @@ const FunTextTable& FormTable(const InstructionTables& t, FunForm form) {
   }
 }
 
+// The form index built from the five form tables.
 FunFormIndex IndexFunctionForms(const InstructionTables& t) {
   FunFormIndex index;
   index.reserve(4 * kFunctionCount);
@@ -191,6 +195,8 @@ FunFormIndex IndexFunctionForms(const InstructionTables& t) {
   }
   return index;
 }
+
+}  // namespace
 
 FunFormNumbers FunFormsOf(const InstructionTables& t, const QString& name) {
   const auto it = t.funFormIndex.find(name);

@@ -92,9 +92,6 @@ void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m);
 // Every table except strFunMnem, for the given model. Does not touch the
 // link protocol (see the Editor overload).
 void BuildInstructionTables(InstructionTables& t, const InstructionModel& m);
-// The form table of a form and the form index built from the five.
-const FunTextTable& FormTable(const InstructionTables& t, FunForm form);
-FunFormIndex IndexFunctionForms(const InstructionTables& t);
 // Where a written name stands in each form table (all -1 for a name none
 // holds, the empty name among them: absent functions are stored as "").
 FunFormNumbers FunFormsOf(const InstructionTables& t, const QString& name);

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 // IsDeviceToken and HasIndexSuffix live with the operand parsing.
 #include "editor/core/operands.h"
@@ -26,6 +28,21 @@ inline QString TokenAt(const QStringList& tokens, int p) {
 // decimal number after the letter (0 when no digit follows). An index
 // suffix does not count (D100Z1 reads 100).
 double TokenNumber(const QString& token);
+
+// The number a text of plain digits 0..9 writes, as the lists and the
+// translation write their numbers: none for an empty text, one of more than
+// maxDigits characters (at most 18) or one with any other character (which
+// the caller reads its own way). Inline: the scans read every entry so.
+inline std::optional<int64_t> PlainDigits(QStringView text, int maxDigits) {
+  if (text.isEmpty() || text.size() > maxDigits) return std::nullopt;
+  int64_t value = 0;
+  for (const QChar c : text) {
+    const unsigned d = c.unicode() - unsigned(u'0');
+    if (d > 9) return std::nullopt;
+    value = value * 10 + d;
+  }
+  return value;
+}
 
 // Every run of blanks becomes one blank and a blank at the very end is
 // dropped; a leading blank stays.

@@ -1,6 +1,7 @@
 #include "editor/instructions/usedscan.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "editor/core/devicedb.h"
@@ -98,15 +99,7 @@ void MarkInterpolationSpecials(Editor& ed, double channel) {
 // vb::Val of an entry of an operand list; its digits (nearly every entry)
 // read where they stand, as Val reads plain digits.
 double EntryValue(QStringView entry) {
-  if (!entry.isEmpty() && entry.size() <= 15) {
-    int64_t whole = 0;
-    for (const QChar c : entry) {
-      const unsigned d = c.unicode() - unsigned(u'0');
-      if (d > 9) return vb::Val(entry.toString());
-      whole = whole * 10 + d;
-    }
-    return static_cast<double>(whole);
-  }
+  if (const std::optional<int64_t> whole = PlainDigits(entry, 15)) return static_cast<double>(*whole);
   return vb::Val(entry.toString());
 }
 

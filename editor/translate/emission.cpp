@@ -3,6 +3,7 @@
 // blocks and MPS / MRD / MPP where outputs share a condition.
 #include <QStringBuilder>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/tokentests.h"
 #include "editor/translate/emitters.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
@@ -29,19 +31,7 @@ bool Stopped(const Editor& ed) { return ed.translate.blnParseError != 0; }
 int BlockNumber(const QString& operand) {
   // The reduction writes a block's number in at most three digits: those
   // are read here, anything else by the general reading.
-  if (const qsizetype size = operand.size(); size >= 1 && size <= 3) {
-    int n = 0;
-    bool digits = true;
-    for (const QChar c : operand) {
-      const unsigned d = c.unicode() - unsigned(u'0');
-      if (d > 9) {
-        digits = false;
-        break;
-      }
-      n = n * 10 + static_cast<int>(d);
-    }
-    if (digits) return n;
-  }
+  if (const std::optional<int64_t> n = PlainDigits(operand, 3)) return static_cast<int>(*n);
   bool ok = false;
   const int n = operand.toInt(&ok);
   return ok ? n : -1;

@@ -365,7 +365,9 @@ TEST_F(DocumentTest, AReadOnlyProjectIsNotReplaced) {
     ASSERT_TRUE(WriteBytes(path, "locked program"));
     ASSERT_TRUE(QFile::setPermissions(path, readOnly));
     const QString named = viaLink ? Path(QStringLiteral("link.PLC")) : path;
-    if (viaLink) ASSERT_TRUE(QFile::link(path, named));
+    if (viaLink) {
+      ASSERT_TRUE(QFile::link(path, named));
+    }
     BuildSmallProject(*ed);
     ed->doc.strProjectFile = named;
     ed->doc.strFileState = QStringLiteral("Old");

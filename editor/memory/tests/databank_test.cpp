@@ -189,7 +189,9 @@ TEST(RealText, FileTextsAreShortAndReadBackBitForBit) {
   };
   for (const auto& w : worked) {
     EXPECT_EQ(SingleBitsFileText(int32_t(w.bits)), w.text);
-    if (w.text[0] != 'H') EXPECT_EQ(SingleFileTextBits(w.text), int32_t(w.bits)) << w.text;
+    if (w.text[0] != 'H') {
+      EXPECT_EQ(SingleFileTextBits(w.text), int32_t(w.bits)) << w.text;
+    }
   }
   // Every exponent with mantissas of few and of many significant digits.
   int checked = 0;
