@@ -30,8 +30,10 @@ struct SegTable {
   DeviceSegment seg;
 };
 
-// The segments of a class without its special devices, kept in place (a
-// class has at most five).
+// A class has at most five segments besides its special devices.
+constexpr int kMaxClassSegments = 5;
+
+// The segments of a class without its special devices, kept in place.
 class SegList {
  public:
   void Add(const SegTable& s) {
@@ -43,7 +45,7 @@ class SegList {
   const SegTable* end() const { return items_.data() + count_; }
 
  private:
-  std::array<SegTable, 5> items_{};
+  std::array<SegTable, kMaxClassSegments> items_{};
   size_t count_ = 0;
 };
 
@@ -62,13 +64,13 @@ std::optional<SegTable> FirstMatch(const SegList& segs, int64_t n, std::initiali
 }
 
 // The same for the first `segments` segments of a class, in order, each
-// placed only until one holds the number (a record is located for every
-// device a scan marks).
+// placed only until one holds the number (without the list of them all: a
+// record is located for every device a scan marks).
 std::optional<SegTable> FirstSegmentHolding(Editor& ed, QChar letter, int64_t n, int segments) {
   int i = 0;
   for (const CompSegmentDef& s : CompSegmentsOf(letter)) {
     if (s.IsSpecial()) continue;
-    if (i++ >= std::min(segments, 5)) break;
+    if (i++ >= std::min(segments, kMaxClassSegments)) break;
     const DeviceSegment seg = s.In(ed.model);
     if (seg.Contains(n)) return SegTable{&s.TableIn(ed.devices), seg};
   }
@@ -402,17 +404,17 @@ void SetCompNickname(Editor& ed, const QString& text, const QString& nickname) {
   } else if (l == u'Y') {
     set(d.udtCompY, n);
   } else if (l == u'M') {
-    setSeg(FirstMatch(DbClassSegments(ed, u'M'), n, {0, 1, 2}));
+    setSeg(FirstSegmentHolding(ed, u'M', n, 3));
   } else if (l == u'S') {
     const auto segs = DbClassSegments(ed, u'S');
     setSeg(FirstMatch(segs, n, {0, 1, 3}));
     if (segs[2].seg.Contains(n)) setSeg(segs[2]);
   } else if (l == u'T') {
-    setSeg(FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3}));
+    setSeg(FirstSegmentHolding(ed, u'T', n, 4));
   } else if (l == u'C') {
-    setSeg(FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4}));
+    setSeg(FirstSegmentHolding(ed, u'C', n, 5));
   } else if (l == u'D') {
-    setSeg(FirstMatch(DbClassSegments(ed, u'D'), n, {0, 1, 2}));
+    setSeg(FirstSegmentHolding(ed, u'D', n, 3));
   } else if (l == u'P') {
     if (n <= r.intMaxP) set(d.udtCompP, n);
   } else if (l == u'I') {

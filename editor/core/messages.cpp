@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <optional>
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
@@ -84,14 +85,11 @@ void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over, SettingsW
   bool& said = ed.err.blnUnsavedSettingsSaid;
   if (kind == SettingsWrite::Own && (said || ed.work.strWork_Now == u"MainQuit")) return;
   said = true;
-  const QString text = GetResText(kTextSettingsNotSaved) + why;
-  if (!over) {
-    // The window of an enclosing scope, else the one with the focus.
-    ShowMessage(text, msgbox::Exclamation, ProgramTitle());
-    return;
-  }
-  const msgbox::OwnerScope scope(over);
-  ShowMessage(text, msgbox::Exclamation, ProgramTitle());
+  // Without a window of its own: the window of an enclosing scope, else the
+  // one with the focus.
+  std::optional<msgbox::OwnerScope> scope;
+  if (over) scope.emplace(over);
+  ShowMessage(GetResText(kTextSettingsNotSaved) + why, msgbox::Exclamation, ProgramTitle());
 }
 
 void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,

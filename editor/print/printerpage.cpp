@@ -306,12 +306,15 @@ void PrinterPrintTarget::Compose(const std::vector<uint8_t>& pixels, const std::
   painted_ |= area;
 }
 
-void PrinterPrintTarget::FlattenSymbolsUnder(const QRect& area) {
+QRect PrinterPrintTarget::BucketsUnder(const QRect& pixels) const {
   const int rows = int(buckets_.size()) / std::max(bucketColumns_, 1);
-  const QRect grid(0, 0, bucketColumns_, rows);
-  const QRect cells = QRect(QPoint(area.left() / kBucket, area.top() / kBucket),
-                            QPoint(area.right() / kBucket, area.bottom() / kBucket)) &
-                      grid;
+  return QRect(QPoint(std::max(pixels.left(), 0) / kBucket, std::max(pixels.top(), 0) / kBucket),
+               QPoint(std::max(pixels.right(), 0) / kBucket, std::max(pixels.bottom(), 0) / kBucket)) &
+         QRect(0, 0, bucketColumns_, rows);
+}
+
+void PrinterPrintTarget::FlattenSymbolsUnder(const QRect& area) {
+  const QRect cells = BucketsUnder(area);
   for (int by = cells.top(); by <= cells.bottom(); ++by) {
     for (int bx = cells.left(); bx <= cells.right(); ++bx) {
       for (const uint32_t k : buckets_[size_t(by) * size_t(bucketColumns_) + size_t(bx)]) {
@@ -384,11 +387,7 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
 }
 
 void PrinterPrintTarget::File(uint32_t k) {
-  const QRect symbol = placed_[k].picture->symbolRect.translated(placed_[k].at);
-  const int rows = int(buckets_.size()) / std::max(bucketColumns_, 1);
-  const QRect cells = QRect(QPoint(std::max(symbol.left(), 0) / kBucket, std::max(symbol.top(), 0) / kBucket),
-                            QPoint(std::max(symbol.right(), 0) / kBucket, std::max(symbol.bottom(), 0) / kBucket)) &
-                      QRect(0, 0, bucketColumns_, rows);
+  const QRect cells = BucketsUnder(placed_[k].picture->symbolRect.translated(placed_[k].at));
   for (int by = cells.top(); by <= cells.bottom(); ++by)
     for (int bx = cells.left(); bx <= cells.right(); ++bx)
       buckets_[size_t(by) * size_t(bucketColumns_) + size_t(bx)].push_back(k);

@@ -118,6 +118,8 @@ class PrinterPrintTarget : public PrintTarget {
   void FlattenSymbolsUnder(const QRect& area);
   // Enters placed_[k] in the buckets its symbol reaches into.
   void File(uint32_t k);
+  // The squares of buckets_ (column, row) that canvas pixels reach into.
+  QRect BucketsUnder(const QRect& pixels) const;
   // Forgets the sheet's symbols.
   void ClearSymbols();
   // A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.

@@ -106,6 +106,15 @@ struct FirstCaption {
   const QString text;
 };
 
+// One redraw of the screen from its first row: true when it wrote the view
+// model again (the first caption, blanked before it, is back).
+inline bool RedrawOnce(Screen& screen, FirstCaption& first, RedrawFn redraw) {
+  first.Blank();
+  int16_t row = 0;
+  redraw(*screen.ed, row);
+  return first.Back();
+}
+
 inline bool RedrewEvery(benchmark::State& state, int64_t redrawn) {
   if (redrawn >= int64_t(state.iterations())) return true;
   state.SkipWithError("a redraw left the view model as it was: nothing was redrawn");
@@ -117,10 +126,7 @@ inline void RedrawViewModel(benchmark::State& state, bool names, RedrawFn redraw
   FirstCaption first(*screen.ed);
   int64_t redrawn = 0;
   for (auto _ : state) {
-    first.Blank();
-    int16_t row = 0;
-    redraw(*screen.ed, row);
-    redrawn += first.Back() ? 1 : 0;
+    redrawn += RedrawOnce(screen, first, redraw) ? 1 : 0;
   }
   if (ShowsRows(state, screen)) RedrewEvery(state, redrawn);
 }
@@ -141,20 +147,14 @@ inline void FullScreenRepaint(benchmark::State& state, bool names, RedrawFn redr
   screen.target.fill(Qt::black);
   int64_t redrawn = 0;
   for (auto _ : state) {
-    first.Blank();
-    int16_t row = 0;
-    redraw(*screen.ed, row);
-    redrawn += first.Back() ? 1 : 0;
+    redrawn += RedrawOnce(screen, first, redraw) ? 1 : 0;
     render(*screen.frm->Picture1, screen.target);
     benchmark::DoNotOptimize(screen.target.constBits());
   }
   if (ShowsRows(state, screen) && PaintedPicture(state, screen.target)) RedrewEvery(state, redrawn);
 }
 
-// The redraw as the window shows it: the view model redrawn, then every
-// widget that it left to repaint painted (the grid, and whatever controls
-// around it were touched).
-// Counts the paint events of the controls around the grid.
+// Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
  public:
   int paints = 0;
@@ -164,6 +164,9 @@ class PaintCounter : public QObject {
   }
 };
 
+// The redraw as the window shows it: the view model redrawn, then every
+// widget that it left to repaint painted (the grid, and whatever controls
+// around it were touched).
 inline void WindowRepaint(benchmark::State& state, bool names, RedrawFn redraw) {
   Screen screen(names);
   PaintCounter counter, grid;
@@ -173,10 +176,7 @@ inline void WindowRepaint(benchmark::State& state, bool names, RedrawFn redraw) 
   FirstCaption first(*screen.ed);
   int64_t redrawn = 0;
   for (auto _ : state) {
-    first.Blank();
-    int16_t row = 0;
-    redraw(*screen.ed, row);
-    redrawn += first.Back() ? 1 : 0;
+    redrawn += RedrawOnce(screen, first, redraw) ? 1 : 0;
     QApplication::processEvents();
   }
   const double redraws = double(std::max<int64_t>(state.iterations(), 1));
@@ -223,12 +223,6 @@ inline bool SplitOnScreen(benchmark::State& state, Screen& screen, PaintCounter&
   return ShowsRows(state, screen);
 }
 
-// What the user sees, painted again at once: both panes of the window split
-// in two (each shows its own rows), every label, picture and shape of the
-// 1280 x 1024 window drawn and put on the screen. Run it in a real X server
-// for the figures that count:
-//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" ladderview_bench --benchmark_filter=RealWindow
-// It fails unless every repaint painted both panes.
 // How a case asks the window to paint: both panes asked to repaint, as a
 // redraw of the view asks (the event loop paints them together and puts
 // the window on the screen once), or the upper pane's scroll bar moved.
@@ -239,6 +233,12 @@ inline void AskBothPanes(frm16x12& w, int, int) {
   w.pane2->update();
 }
 
+// What the user sees, painted again at once: both panes of the window split
+// in two (each shows its own rows), every label, picture and shape of the
+// 1280 x 1024 window drawn and put on the screen. Run it in a real X server
+// for the figures that count:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" ladderview_bench --benchmark_filter=RealWindow
+// It fails unless every repaint painted both panes.
 inline void RealWindowRepaintBothPanes(benchmark::State& state, bool names, AskFn ask) {
   Screen screen(names);
   PaintCounter panes;
@@ -259,12 +259,12 @@ inline void RealWindowRepaintBothPanes(benchmark::State& state, bool names, AskF
     state.SkipWithError("a repaint left a pane unpainted");
 }
 
-// The upper pane scrolled by one row (its scroll bar moved as a click on
-// its arrow moves it, down and up in turn) and the window painted as the
-// event loop paints it.
-// Down and up in turn, as a click on the scroll bar's arrows moves it.
+// The upper pane's scroll bar moved by one row, down and up in turn, as a
+// click on its arrows moves it.
 inline void ScrollOneRow(frm16x12& w, int step, int top) { w.VScroll1->setValue(step % 2 == 0 ? top + 1 : top); }
 
+// The upper pane scrolled by one row and the window painted as the event
+// loop paints it.
 inline void RealWindowScrollOneRow(benchmark::State& state, bool names, AskFn ask) {
   Screen screen(names);
   PaintCounter panes;

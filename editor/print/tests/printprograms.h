@@ -22,10 +22,19 @@ namespace printprograms {
 
 constexpr int kMaxSteps = 16384;
 
-inline std::unique_ptr<Editor> LightProgram() {
+// A new program of the given file with nicknames for X0..X77, Y0 and D0.
+inline std::unique_ptr<Editor> NamedProgram(const QString& file) {
   auto ed = MakeViewEditor();
   ed->doc.strFileState = QStringLiteral("New");
-  ed->doc.strProjectFile = QStringLiteral("C:\\PLC\\LARGEST.PLC");
+  ed->doc.strProjectFile = file;
+  for (int i = 0; i < 64; ++i) SetNickname(*ed, QStringLiteral("X%1").arg(i, 0, 8), QStringLiteral("Input %1").arg(i));
+  SetNickname(*ed, QStringLiteral("Y0"), QStringLiteral("MotorOn"));
+  SetNickname(*ed, QStringLiteral("D0"), QStringLiteral("Counter"));
+  return ed;
+}
+
+inline std::unique_ptr<Editor> LightProgram() {
+  auto ed = NamedProgram(QStringLiteral("C:\\PLC\\LARGEST.PLC"));
   const char* const shapes[] = {
       "X0 X1 X2 /X3 P:X4 ~ (Y0)\nX5 - |.",
       "X6 ~ (T0 K100)",
@@ -36,9 +45,6 @@ inline std::unique_ptr<Editor> LightProgram() {
       "X12 /X13 F:X14 ~ [SET M10]",
   };
   const int shapeSteps[] = {9, 4, 9, 7, 8, 2, 5};  // generous estimates
-  for (int i = 0; i < 64; ++i) SetNickname(*ed, QStringLiteral("X%1").arg(i, 0, 8), QStringLiteral("Input %1").arg(i));
-  SetNickname(*ed, QStringLiteral("Y0"), QStringLiteral("MotorOn"));
-  SetNickname(*ed, QStringLiteral("D0"), QStringLiteral("Counter"));
   int row = 0, steps = 0;
   for (int i = 0; steps < kMaxSteps - 40 && row < kLadderRowLimit - 4; ++i) {
     const int k = i % 7;
@@ -57,9 +63,7 @@ inline std::unique_ptr<Editor> LightProgram() {
 constexpr int kDenseRows = 7200;
 
 inline std::unique_ptr<Editor> DenseProgram() {
-  auto ed = MakeViewEditor();
-  ed->doc.strFileState = QStringLiteral("New");
-  ed->doc.strProjectFile = QStringLiteral("C:\\PLC\\DENSE.PLC");
+  auto ed = NamedProgram(QStringLiteral("C:\\PLC\\DENSE.PLC"));
   QString comment;
   for (int station = 1; comment.size() < 200; ++station)
     comment += QStringLiteral("Station %1: clamp, lift, index and release the part; ").arg(station);
@@ -71,9 +75,6 @@ inline std::unique_ptr<Editor> DenseProgram() {
                      "|/X23 X24 X25 P:X26 F:X27 /X30 X31 X32 /X33 X34 |>"),
       QStringLiteral("F:X35 {< D4 K20} /X36 {D= D6 K0} [SET M10]"),
   };
-  for (int i = 0; i < 64; ++i) SetNickname(*ed, QStringLiteral("X%1").arg(i, 0, 8), QStringLiteral("Input %1").arg(i));
-  SetNickname(*ed, QStringLiteral("Y0"), QStringLiteral("MotorOn"));
-  SetNickname(*ed, QStringLiteral("D0"), QStringLiteral("Counter"));
   int row = 0;
   for (int i = 0; row < kDenseRows; ++i) {
     if (i % 60 == 0 && i / 60 < 100)
