@@ -45,9 +45,10 @@ TEST_P(LadderViewBench, EveryCaseFailsWithoutItsWork) {
   EXPECT_FALSE(window.failed) << window.error;
 
   // A repaint that asks for none waits out its guard: once is enough.
-  if (!names)
+  if (!names) {
     EXPECT_EQ(bench::RunCase("Case", [&](benchmark::State& s) { RealWindowRepaintBothPanes(s, names, NoAsk); }).error,
               "no pane was painted");
+  }
   const bench::CaseReport panes = run([&](benchmark::State& s) { RealWindowRepaintBothPanes(s, names, AskBothPanes); });
   EXPECT_FALSE(panes.failed) << panes.error;
   EXPECT_EQ(run([&](benchmark::State& s) { RealWindowScrollOneRow(s, names, NoAsk); }).error, "no pane was painted");

@@ -445,10 +445,11 @@ TEST_F(PrintPdfTest, APicturePaintedOverAContactCoversIt) {
     const QString full(cells[1].width(), u'#'), none(cells[1].width(), u'.');
     for (int y = 0; y < second.size(); ++y) {
       const double row = (y + 0.5) / pixel;  // in picture pixels from the top
-      if (row > 5.3 && row < 7.7)
+      if (row > 5.3 && row < 7.7) {
         EXPECT_EQ(second[y].toStdString(), full.toStdString()) << "row " << y;
-      else if (row < 4.7 || row > 8.3)
+      } else if (row < 4.7 || row > 8.3) {
         EXPECT_EQ(second[y].toStdString(), none.toStdString()) << "row " << y;
+      }
     }
     // The contact left alone keeps its bars and slash.
     EXPECT_GT(Ink(page, cells[2]).join(QString()).count(u'#'), 100);
