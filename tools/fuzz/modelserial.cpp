@@ -128,6 +128,8 @@ bool CommPort::setCommPort(int n) {
 QString CommPort::devicePath() const { return PortPath(port_); }
 
 bool CommPort::setSettings(const QString& text) {
+  LineSettings s;
+  if (!ParseSettings(text, s)) return Fail(errSetCommState, QStringLiteral("Invalid Settings: ") + text);
   settings_ = text;
   return true;
 }
