@@ -19,6 +19,7 @@
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -90,6 +91,12 @@ void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over, SettingsW
   std::optional<msgbox::OwnerScope> scope;
   if (over) scope.emplace(over);
   ShowMessage(GetResText(kTextSettingsNotSaved) + why, msgbox::Exclamation, ProgramTitle());
+}
+
+void KeepOwnSetting(Editor& ed, const QString& section, const QString& key, const QString& value) {
+  QString why;
+  if (!settings::SaveSetting(ProgramTitle(), section, key, value, &why))
+    SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
 }
 
 void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,

@@ -36,6 +36,9 @@ enum class SettingsWrite {
 // is typing in); the focus is back where it was after it.
 void SayUnsavedSettings(Editor& ed, const QString& why, QObject* over = nullptr,
                         SettingsWrite kind = SettingsWrite::Chosen);
+// Writes a setting the program keeps by itself into the editor's settings
+// file; one the file cannot keep is said as such (SettingsWrite::Own).
+void KeepOwnSetting(Editor& ed, const QString& section, const QString& key, const QString& value);
 
 // The run-time error being handled: what the error handler of a procedure
 // caught before it reports it.

@@ -32,7 +32,6 @@
 #include "editor/files/roles.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
-#include "platform/settings.h"
 
 QString WithPath(const QString& description, const QString& path) {
   return description + QStringLiteral(" (") + path + QStringLiteral(")");
@@ -352,10 +351,7 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
     ed.project.blnFileNamed = true;
     if (!ed.doc.strProjectFile.isEmpty()) {
       ed.project.strActFile = ed.doc.strProjectFile;
-      QString why;
-      if (!settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
-                                 ed.doc.strProjectFile, &why))
-        SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
+      KeepOwnSetting(ed, QStringLiteral("Settings"), QStringLiteral("ActFile"), ed.doc.strProjectFile);
     }
   }
   ed.doc.strProjectFile = name;

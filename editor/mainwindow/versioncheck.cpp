@@ -175,9 +175,7 @@ bool VersionCheck::Run() {
   if (lines.size() > 2) downloadBase = lines[2];
   caption = GetResText(kTextDownload) + QStringLiteral("V%1.%2.%3").arg(offer.major).arg(offer.minor).arg(offer.revision);
   // Each version is offered once, whether or not it is downloaded.
-  QString why;
-  if (!SaveMainSetting(kVersionSection, QStringLiteral("LastVersion"), QString::number(offered), &why))
-    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
+  KeepOwnSetting(ed_, kVersionSection, QStringLiteral("LastVersion"), QString::number(offered));
   if (FetchText(historyUrl, timeoutMs, ed_.start.lngUiLcid, history) != FetchResult::Ok) return false;
   return true;
 }
@@ -190,9 +188,7 @@ void VersionCheck::ShowNews() {
   const QStringList head = lines[0].split(u':');
   if (head.size() != 2 || head[0] != u"Date") return;
   if (head[1] == Setting("LastNewsDate", QStringLiteral("0"))) return;
-  QString why;
-  if (!SaveMainSetting(kVersionSection, QStringLiteral("LastNewsDate"), head[1], &why))
-    SayUnsavedSettings(ed_, why, nullptr, SettingsWrite::Own);
+  KeepOwnSetting(ed_, kVersionSection, QStringLiteral("LastNewsDate"), head[1]);
   QUrl root = site_;
   root.setPath(QStringLiteral("/"));
   Open(root.resolved(QUrl(lines[1].trimmed())));

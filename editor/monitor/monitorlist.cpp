@@ -433,9 +433,7 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
     ed.project.blnFileNamed = true;
     if (ed.project.strActFile != path) {
       ed.project.strActFile = path;
-      QString why;
-      if (!SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path, &why))
-        SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
+      KeepOwnSetting(ed, QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
       m.blnMonListReset = true;
     }
   } else if (ed.comm.ops.blnUploadNoFile) {

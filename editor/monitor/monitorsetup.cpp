@@ -308,9 +308,7 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     if (stored != choice) m.blnMonListReset = true;
     // The view the list was last arranged for: the program's own keeping
     // (the choice itself is the form's, for this start).
-    QString why;
-    if (!SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice, &why))
-      SayUnsavedSettings(ed, why, nullptr, SettingsWrite::Own);
+    KeepOwnSetting(ed, QStringLiteral("Settings"), QStringLiteral("ViewType"), choice);
     if (views) views->ShowListMonitor();
   }
   if (views) views->MonitorStarted();
