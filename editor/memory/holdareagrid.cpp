@@ -464,7 +464,7 @@ HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text) {
     if (!IsTableRow(cells)) {
       if (!namesDevices) return {};
       // No TAB at all: the cells are separated by something else.
-      return {cells.size() == 1 ? HoldAreaTextLoad::NotTabSeparated : HoldAreaTextLoad::Damaged, line};
+      return {cells.size() == 1 ? HoldAreaTextLoad::NotTabSeparated : HoldAreaTextLoad::Damaged, line, QString()};
     }
     QChar letter;
     int n = 0;
@@ -473,11 +473,11 @@ HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text) {
     // header was taken away).
     if (!HoldAreaDevice(device, letter, n)) {
       if (i == 0) continue;
-      return {HoldAreaTextLoad::Damaged, line};
+      return {HoldAreaTextLoad::Damaged, line, QString()};
     }
     if (!IsHoldDevice(ed.model, letter, n)) return {HoldAreaTextLoad::NotHoldDevice, line, device.toUpper()};
     const std::optional<HoldTextWrite> w = TextLineWrite(cells, letter, n);
-    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return {HoldAreaTextLoad::Damaged, line};
+    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return {HoldAreaTextLoad::Damaged, line, QString()};
     writes.push_back(*w);
   }
   auto& image = ed.link.bytPlcImage;
@@ -491,5 +491,5 @@ HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text) {
       PutDWordDigits(ed, w.address, Digits8(w.value));
     }
   }
-  return {HoldAreaTextLoad::Loaded, 0};
+  return {HoldAreaTextLoad::Loaded, 0, QString()};
 }

@@ -382,7 +382,9 @@ TEST_F(FileSaveTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_TRUE(WriteBytes(bak, "older program"));
     ASSERT_TRUE(QFile::setPermissions(path, c.mode));
     const QString named = c.viaLink ? folder.filePath(QStringLiteral("link.PLC")) : path;
-    if (c.viaLink) ASSERT_TRUE(QFile::link(path, named));
+    if (c.viaLink) {
+      ASSERT_TRUE(QFile::link(path, named));
+    }
     QString error;
     EXPECT_EQ(filesave::ReplaceFile(named, "new program", named + QStringLiteral(".BAK"), &error), c.saved);
     EXPECT_EQ(ReadBytes(path), QByteArray(c.saved ? "new program" : "old program"));
@@ -392,7 +394,9 @@ TEST_F(FileSaveTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(error, c.saved ? QString() : QStringLiteral("Permission denied"));
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
       EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
-    if (c.viaLink) EXPECT_TRUE(QFileInfo(named).isSymLink());
+    if (c.viaLink) {
+      EXPECT_TRUE(QFileInfo(named).isSymLink());
+    }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
 }
@@ -462,7 +466,9 @@ TEST_F(FileSaveTest, ANameAtTheFoldersLimitIsSaved) {
       continue;
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("three"));
-    if (c.backup) EXPECT_EQ(ReadBytes(bak), QByteArray("two"));
+    if (c.backup) {
+      EXPECT_EQ(ReadBytes(bak), QByteArray("two"));
+    }
     EXPECT_EQ(left.size(), c.backup ? 2 : 1) << left.join(u',').toStdString();
   }
 }

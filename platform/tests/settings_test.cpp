@@ -153,7 +153,9 @@ TEST_F(SettingsTest, ASaveThatCannotBeWrittenSaysWhy) {
     QString why;
     EXPECT_FALSE(settings::SaveSetting("Wexcombe", "Setting", "LocalPort", "4002", &why));
     EXPECT_TRUE(why.startsWith(c.why)) << why.toStdString();
-    if (ro) EXPECT_TRUE(why.endsWith("Permission denied") || why.endsWith("Operation not permitted")) << why.toStdString();
+    if (ro) {
+      EXPECT_TRUE(why.endsWith("Permission denied") || why.endsWith("Operation not permitted")) << why.toStdString();
+    }
     const QString first = why;
     why.clear();
     EXPECT_FALSE(settings::Writable("Wexcombe", &why));
