@@ -105,16 +105,6 @@ QByteArray Reader::Bytes(qsizetype n) {
   return out;
 }
 
-void Reader::Into(char* out, qsizetype n) {
-  const qsizetype have = std::min(n, Remaining());
-  if (have > 0) std::memcpy(out, data_.constData() + pos_, static_cast<size_t>(have));
-  pos_ += have;
-  if (have < n) {
-    ended_ = true;
-    std::memset(out + std::max<qsizetype>(have, 0), 0, static_cast<size_t>(n - std::max<qsizetype>(have, 0)));
-  }
-}
-
 void Reader::Skip(qsizetype n) {
   if (n <= 0) return;
   const qsizetype have = std::min(n, Remaining());

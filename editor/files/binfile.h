@@ -80,11 +80,6 @@ class Reader {
   // n bytes (fewer remain: the rest is zero and the reader is ended); a
   // negative n reads nothing.
   QByteArray Bytes(qsizetype n);
-  // The same into a field of its own (no text made for it).
-  template <size_t N>
-  void Bytes(std::array<char, N>& field) {
-    Into(field.data(), static_cast<qsizetype>(N));
-  }
   // Moves past n bytes, as many as remain.
   void Skip(qsizetype n);
 
@@ -95,7 +90,6 @@ class Reader {
   qsizetype Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
  private:
-  void Into(char* out, qsizetype n);
   const QByteArray& data_;
   qsizetype pos_ = 0;
   bool ended_ = false;
