@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/tables.h"
@@ -311,3 +314,28 @@ TEST_F(Operands, DigitAndTokenTests) {
 }
 
 }  // namespace
+
+// The quick reading of a plain device ("D100", "X17") gives what the
+// general one gives, letter by letter and number by number, for every text
+// of a few characters drawn from device letters, digits and the marks of
+// other operands.
+TEST_F(Operands, DeviceNumbersReadQuicklyAsTheGeneralReadingReadsThem) {
+  const auto general = [](const QString& text) -> int16_t {
+    const QString l = DeviceLetterOf(text);
+    const QString n = DeviceNumberTextOf(text);
+    if (l == u"X" || l == u"Y") return TextToInteger(QStringLiteral("&O") + n);
+    if (l == u"K" || l == u"H") return 0;
+    return TextToInteger(n);
+  };
+  const QString alphabet = QStringLiteral("XYMSTCDKHVZAPN0123456789-.&x ");
+  std::mt19937 random(20261219);
+  for (int i = 0; i < 200000; ++i) {
+    QString text;
+    const int n = std::uniform_int_distribution<int>(1, 7)(random);
+    for (int k = 0; k < n; ++k)
+      text += alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(random)];
+    ASSERT_EQ(DeviceNumberOf(text), general(text)) << text.toStdString();
+  }
+  for (const char* text : {"D0", "D9999", "X7", "X8", "Y1777", "M9000", "T1", "C255", "S999", "D1A", "Z7"})
+    EXPECT_EQ(DeviceNumberOf(QString::fromLatin1(text)), general(QString::fromLatin1(text))) << text;
+}
