@@ -21,11 +21,9 @@ import re
 import subprocess
 import sys
 
-OUTPUTS = [
-    "bin/stovel", "bin/helptopics", "bin/carrowby", "bin/dunmark", "bin/tamblin",
-    "bin/wexcombe", "bin/quillet", "bin/plcsim", "bin/comreg", "bin/ddeclient",
-    "lib/libhalvard.so", "lib/libpellow.so",
-]
+# The programs and libraries of the pass, as its build lists them
+# (cmake/LinkPass.cmake writes one path a line).
+OUTPUTS_FILE = "linkpass_outputs.txt"
 
 REMOVED = re.compile(r"removing unused section '(\.text\.[^']+)' in file '([^']+)'")
 TEXT_PREFIXES = (".text.unlikely.", ".text.startup.", ".text.hot.", ".text.exit.", ".text.")
@@ -186,8 +184,17 @@ def main():
     kept = set()
     removed = {}  # mangled name -> set of outputs that dropped it
     grouped = set()  # names whose sections are in a group (inline, template)
-    for rel in OUTPUTS:
-        path = os.path.join(args.build, rel)
+    listed = os.path.join(args.build, OUTPUTS_FILE)
+    if not os.path.isfile(listed):
+        print(f"linkpass: {listed} is missing: the build was not configured for the pass", file=sys.stderr)
+        return 2
+    with open(listed, encoding="utf-8") as f:
+        outputs = [line.strip() for line in f if line.strip()]
+    if not outputs:
+        print(f"linkpass: {listed} names no program", file=sys.stderr)
+        return 2
+    for path in outputs:
+        rel = os.path.relpath(path, args.build)
         if not os.path.isfile(path) or not os.path.isfile(path + ".gc"):
             print(f"linkpass: {rel} was not linked by the pass", file=sys.stderr)
             return 2
